@@ -1,0 +1,125 @@
+#pragma once
+// Touch and back-key dispatch.
+//
+// Touch listeners belong to a node and take one touch at a time: a listener that has
+// claimed a touch (its began handler returned true) hears nothing of other touches
+// until that one ends, so a second finger cannot grab a second tool. Began goes to the
+// listeners of nodes in the running scene in visual order, topmost first; a
+// swallowing listener that claims a touch hides it from the listeners below. Moved,
+// ended and cancelled go to the listeners that claimed the touch.
+//
+// Back-key listeners all hear the key, topmost first.
+//
+// The dispatch switch turns all input off (touches and the back key) until it is
+// switched on again; the director also blocks input while a transition runs.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/geometry.h"
+#include "scene/node.h"
+
+namespace engine {
+
+struct Touch {
+    int id = 0;
+    Vec2 location;          // world (design) space
+    Vec2 previousLocation;  // where the last event of this touch was
+    Vec2 startLocation;
+};
+
+struct TouchHandlers {
+    std::function<bool(const Touch&)> began;  // true claims the touch
+    std::function<void(const Touch&)> moved;
+    std::function<void(const Touch&)> ended;
+    std::function<void(const Touch&)> cancelled;
+    bool swallow = false;
+};
+
+class TouchListener;
+class KeyListener;
+
+class EventDispatcher {
+public:
+    static EventDispatcher& shared();
+
+    TouchListener* addTouchListener(Node* owner, TouchHandlers handlers);
+    KeyListener* addBackKeyListener(Node* owner, std::function<void()> onBack);
+    void removeListener(TouchListener* l);
+    void removeListener(KeyListener* l);
+    void removeListenersOf(Node* owner);
+
+    // The game's switch for the whole input dispatch.
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // The director's block while scenes change.
+    void setBlocked(bool blocked) { blocked_ = blocked; }
+    bool isBlocked() const { return blocked_; }
+
+    // The scene whose nodes receive input.
+    void setRoot(Node* root) { root_ = root; }
+
+    // Input in world (design) coordinates.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    void backKey();
+
+    std::size_t listenerCount() const;
+    // Touches currently down (for the test driver and the monkey).
+    bool isTouchDown(int id) const;
+
+private:
+    enum class Phase { Moved, Ended, Cancelled };
+    void deliver(int id, Vec2 location, Phase phase);
+    std::vector<TouchListener*> touchOrder();
+    bool active() const { return enabled_ && !blocked_; }
+    void compact();
+    Touch* findTouch(int id);
+    void forgetTouch(int id);
+
+    std::vector<std::unique_ptr<TouchListener>> touchListeners_;
+    std::vector<std::unique_ptr<KeyListener>> keyListeners_;
+    std::vector<Touch> touches_;
+    Node* root_ = nullptr;
+    bool enabled_ = true;
+    bool blocked_ = false;
+    int depth_ = 0;
+};
+
+class TouchListener {
+public:
+    Node* owner() const { return owner_; }
+    bool isAlive() const { return alive_; }
+
+private:
+    friend class EventDispatcher;
+    Node* owner_ = nullptr;
+    TouchHandlers handlers_;
+    int claimed_ = -1;  // id of the touch it holds, or -1
+    bool alive_ = true;
+};
+
+class KeyListener {
+public:
+    Node* owner() const { return owner_; }
+
+private:
+    friend class EventDispatcher;
+    Node* owner_ = nullptr;
+    std::function<void()> onBack_;
+    bool alive_ = true;
+};
+
+// Shorthands for screens.
+inline TouchListener* addTouchListener(Node* owner, TouchHandlers h) {
+    return EventDispatcher::shared().addTouchListener(owner, std::move(h));
+}
+inline KeyListener* addBackKeyListener(Node* owner, std::function<void()> onBack) {
+    return EventDispatcher::shared().addBackKeyListener(owner, std::move(onBack));
+}
+inline void setInputEnabled(bool on) { EventDispatcher::shared().setEnabled(on); }
+
+}  // namespace engine
