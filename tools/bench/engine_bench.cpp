@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
     };
 
     director.step(dt);  // the first frame starts every action
-    const long long allocBefore = bench::allocations();
     std::vector<double> actionMs;
     actionMs.reserve(frames);
+    const long long allocBefore = bench::allocations();
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
         director.step(dt);
