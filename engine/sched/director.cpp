@@ -108,6 +108,7 @@ void Director::reset() {
     Node::collectGarbage();
     animating_ = true;
     ended_ = false;
+    view_.reset();
     time_ = 0;
     frames_ = 0;
     sceneChanges_ = 0;

@@ -14,6 +14,7 @@
 
 #include "base/geometry.h"
 #include "scene/scene.h"
+#include "sched/application.h"
 
 namespace engine {
 
@@ -67,6 +68,11 @@ public:
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
 
+    // --- view -----------------------------------------------------------------------
+    // The window view the host installed (or the game made), or null.
+    View* view() const { return view_.get(); }
+    void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+
     // --- resolution -----------------------------------------------------------------
     // The window's drawable size in pixels.
     void setFrameSize(Size pixels) { frame_ = pixels; }
@@ -102,6 +108,7 @@ private:
     double time_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t sceneChanges_ = 0;
+    std::unique_ptr<View> view_;
     Size frame_{768, 1024};
     Size design_{768, 1024};
 };

@@ -1,0 +1,69 @@
+#pragma once
+// Audio on SDL_mixer: the music streams from its file's bytes, effects are decoded once
+// into memory and kept by name, and each playing effect has a mixer channel of its own.
+//
+// Sounds are read through Files::shared().readAsset(). A sound that is missing or does
+// not decode is remembered as such and plays nothing, without another report.
+//
+// Only one instance may be open at a time (SDL_mixer's device is process-wide). Give it
+// back (setAudio(nullptr)) before SDL_Quit.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/audio.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace engine {
+
+class MixerAudio final : public Audio {
+public:
+    // Enough for every sound a busy screen overlaps (taps, praise, bursts, loops).
+    static constexpr int kChannels = 32;
+
+    // Null, with the reason logged, when no audio device opens. Headless uses SDL's dummy
+    // driver, which consumes the sound in real time and plays it nowhere.
+    static std::unique_ptr<MixerAudio> open(bool headless = false);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    void playMusic(const std::string& name, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic() override;
+    void setMusicVolume(float volume) override;
+    bool isMusicPlaying() const override;
+
+    unsigned playEffect(const std::string& name, bool loop = false) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    void preloadEffect(const std::string& name) override;
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+    MixerAudio() = default;
+    Mix_Chunk* effect(const std::string& name);   // null when it cannot play
+    void unloadMusic();
+
+    std::unordered_map<std::string, Chunk> effects_;   // null entries: missing or undecodable
+    std::array<unsigned, kChannels> channelEffect_{};  // the id last started on each channel
+    unsigned lastEffectId_ = 0;
+
+    std::string musicName_;
+    std::vector<std::uint8_t> musicBytes_;   // the music streams from these while it plays
+    _Mix_Music* music_ = nullptr;
+};
+
+}  // namespace engine

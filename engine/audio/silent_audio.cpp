@@ -1,0 +1,60 @@
+#include "audio/silent_audio.h"
+
+#include <algorithm>
+
+namespace engine {
+
+using Kind = SilentAudio::Event::Kind;
+
+void SilentAudio::playMusic(const std::string& name, bool loop) {
+    events_.push_back({Kind::PlayMusic, name, loop});
+    musicName_ = name;
+    musicState_ = MusicState::Playing;
+}
+
+void SilentAudio::pauseMusic() {
+    events_.push_back({Kind::PauseMusic});
+    if (musicState_ == MusicState::Playing) musicState_ = MusicState::Paused;
+}
+
+void SilentAudio::resumeMusic() {
+    events_.push_back({Kind::ResumeMusic});
+    if (musicState_ == MusicState::Paused) musicState_ = MusicState::Playing;
+}
+
+void SilentAudio::stopMusic() {
+    events_.push_back({Kind::StopMusic});
+    musicState_ = MusicState::Stopped;
+}
+
+void SilentAudio::setMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    events_.push_back({Kind::SetMusicVolume, {}, false, musicVolume_});
+}
+
+unsigned SilentAudio::playEffect(const std::string& name, bool loop) {
+    if (++lastEffectId_ == 0) lastEffectId_ = 1;
+    events_.push_back({Kind::PlayEffect, name, loop, 0, lastEffectId_});
+    return lastEffectId_;
+}
+
+void SilentAudio::stopEffect(unsigned id) { events_.push_back({Kind::StopEffect, {}, false, 0, id}); }
+
+void SilentAudio::stopAllEffects() { events_.push_back({Kind::StopAllEffects}); }
+
+void SilentAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    events_.push_back({Kind::SetEffectsVolume, {}, false, effectsVolume_});
+}
+
+void SilentAudio::preloadEffect(const std::string& name) {
+    events_.push_back({Kind::PreloadEffect, name});
+}
+
+int SilentAudio::effectPlays(std::string_view name) const {
+    return int(std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
+        return e.kind == Kind::PlayEffect && e.name == name;
+    }));
+}
+
+}  // namespace engine

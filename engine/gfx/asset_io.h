@@ -1,0 +1,19 @@
+#pragma once
+// Internal to the gfx module: the two file operations it needs, behind one seam so that
+// they can move onto the platform's file service (engine::Files) in one place.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::gfxio {
+
+// The packaged asset's bytes, or nothing (logged) when it is missing or unreadable.
+std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+// Replaces the file so that it holds either its old bytes or all the new ones.
+bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace engine::gfxio

@@ -1,0 +1,22 @@
+#pragma once
+// Figures the gfx module keeps about its own work, for tests and benchmarks.
+
+#include <cstdint>
+
+namespace engine {
+
+struct RenderCounters {
+    // Since the last Renderer::beginFrame.
+    int drawCalls = 0;
+    int textureBinds = 0;
+    std::int64_t uploadedBytes = 0;  // texture pixels sent to GL
+    // Alive now: the bytes of every texture the module holds (atlas pages, images of
+    // their own, render targets' colour buffers).
+    std::int64_t textureBytes = 0;
+
+    void resetFrame() { drawCalls = textureBinds = 0; uploadedBytes = 0; }
+};
+
+RenderCounters& renderCounters();
+
+}  // namespace engine

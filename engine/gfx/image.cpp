@@ -1,0 +1,97 @@
+#include "gfx/image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/log.h"
+#include "gfx/asset_io.h"
+
+namespace engine {
+namespace {
+
+// libpng's simplified API: it checks every chunk's CRC and the zlib stream, and reports
+// errors through the struct instead of longjmp-ing into our code.
+png_image emptyPngImage() {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    return image;
+}
+
+}  // namespace
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    png_image png = emptyPngImage();
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > kMaxImageSide || png.height > kMaxImageSide) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    const bool ok = png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    if (!ok) return std::nullopt;
+    return image;
+}
+
+std::vector<std::uint8_t> encodePng(const Image& image) {
+    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) return {};
+    png_image png = emptyPngImage();
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = encodePng(image);
+    if (bytes.empty()) {
+        log::warn("cannot encode %s", path.c_str());
+        return false;
+    }
+    return gfxio::writeFileAtomic(path, bytes);
+}
+
+void premultiplyAlpha(std::span<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            // round(c * a / 255) without a division.
+            const unsigned x = rgba[i + k] * a + 128;
+            rgba[i + k] = static_cast<std::uint8_t>((x + (x >> 8)) >> 8);
+        }
+    }
+}
+
+void unpremultiplyAlpha(std::span<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            rgba[i + k] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a));
+        }
+    }
+}
+
+void flipRows(Image& image) {
+    if (image.empty()) return;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    std::uint8_t* top = image.pixels.data();
+    std::uint8_t* bottom = top + (static_cast<std::size_t>(image.height) - 1) * stride;
+    for (; top < bottom; top += stride, bottom -= stride) std::swap_ranges(top, top + stride, bottom);
+}
+
+}  // namespace engine

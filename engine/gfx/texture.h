@@ -1,0 +1,73 @@
+#pragma once
+// Textures as sprites hold them: an image's place in a GL texture.
+//
+// Small images (up to kAtlasMaxImageSide on each side) share atlas pages, so that
+// sprites of different small images still go out in one draw call; larger ones get a
+// GL texture of their own; a render target's texture is its colour buffer. Each image
+// in an atlas has a 1-pixel border that repeats its edge, so linear filtering at the
+// edge never picks up a neighbour.
+//
+// Pixels are premultiplied at upload (see blend.h). Filtering is linear, edges clamp.
+// A texture lives while anyone holds it; an atlas page lives while any of its images do.
+// Needs a current GL ES 2 context.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "base/geometry.h"
+
+namespace engine {
+
+struct Image;
+class TexturePage;
+
+inline constexpr int kAtlasPageSide = 2048;
+inline constexpr int kAtlasMaxImageSide = 512;
+
+enum class PixelFormat : std::uint8_t { RGBA8888, RGB565 };
+
+// Texture coordinates of an image's edges in its GL texture. "top" is the coordinate
+// of the image's top row: below "bottom" for uploaded images, above it for a render
+// target's (GL keeps the bottom row first), so the flip is handled here once.
+struct UvRect {
+    float left = 0, top = 0, right = 1, bottom = 1;
+    constexpr bool operator==(const UvRect&) const = default;
+};
+
+class Texture;
+using TexturePtr = std::shared_ptr<const Texture>;
+
+class Texture {
+public:
+    // Straight-alpha RGBA8 pixels, top row first. Null when the size is not within
+    // 1..kMaxImageSide or the pixels are too few.
+    static TexturePtr fromPixels(int width, int height, std::span<const std::uint8_t> rgba);
+    static TexturePtr fromImage(const Image& image);
+    // Null for data that is not a valid PNG.
+    static TexturePtr fromPng(std::span<const std::uint8_t> bytes);
+    // A white image in the atlas, for solid-colour quads that batch with sprites.
+    static const Texture& white();
+
+    Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRect uv, int slotX, int slotY,
+            int slotWidth, int slotHeight);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    const UvRect& uv() const { return uv_; }
+    // The GL texture behind it; quads of equal pages can share a draw call.
+    unsigned glName() const;
+    bool inAtlas() const;
+
+private:
+    std::shared_ptr<TexturePage> page_;
+    int width_, height_;
+    UvRect uv_;
+    int slotX_, slotY_, slotWidth_, slotHeight_;  // the atlas slot, border included
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Real time: a monotonic clock for the frame loop, and the wall clock for seeds.
+
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+public:
+    // Seconds since the first call in this process; never goes back.
+    static double nowSeconds();
+    // Seconds since 1970-01-01 UTC.
+    static std::int64_t systemSeconds();
+};
+
+}  // namespace engine

@@ -1,0 +1,236 @@
+#include "platform/files.h"
+
+#include "base/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kAppFolder = "gloamveil";
+// Temporary files of an atomic write are named ".TARGET.tmp-PID-N", hidden and
+// beside their target, so the rename never crosses a file system.
+constexpr std::string_view kTempInfix = ".tmp-";
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string defaultWritableDir() {
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        return withTrailingSlash(xdg) + std::string(kAppFolder) + "/";
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return withTrailingSlash("./" + std::string(kAppFolder));
+    return withTrailingSlash(home) + ".local/share/" + std::string(kAppFolder) + "/";
+}
+
+// mkdir -p; true when the folder exists afterwards.
+bool makeFolders(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a folder at all; that is no failure of ours.
+    const bool ok = fsync(fd) == 0 || errno == EINVAL;
+    close(fd);
+    return ok;
+}
+
+// A killed writer leaves its temporary file behind. Remove those of this target whose
+// writer process is gone; a live writer's file (ours included) is left alone.
+void removeOrphanedTemps(const std::string& folder, std::string_view base) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + std::string(base) + std::string(kTempInfix);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.data() + prefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-' || pid == getpid()) continue;
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            unlink((folder + "/" + std::string(name)).c_str());
+        }
+    }
+    closedir(dir);
+}
+
+bool fail(const std::string& path, const char* step, int error) {
+    log::warn("cannot write %s (%s): %s", path.c_str(), step, std::strerror(error));
+    return false;
+}
+
+}  // namespace
+
+Files& Files::shared() {
+    static Files files;
+    return files;
+}
+
+void Files::setAssetRoots(std::vector<std::string> roots) {
+    for (std::string& root : roots) root = withTrailingSlash(std::move(root));
+    assetRoots_ = std::move(roots);
+}
+
+bool Files::isSafeRelativeName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string Files::findAsset(std::string_view name) const {
+    if (!isSafeRelativeName(name)) return {};
+    for (const std::string& root : assetRoots_) {
+        std::string path = root + std::string(name);
+        if (isRegularFile(path)) return path;
+    }
+    return {};
+}
+
+void Files::reportMissing(std::string_view name) {
+    if (missing_.contains(name)) return;
+    missing_.emplace(name);
+    log::warn("missing asset %.*s", static_cast<int>(name.size()), name.data());
+}
+
+std::optional<std::vector<std::uint8_t>> Files::readAsset(std::string_view name) {
+    const std::string path = findAsset(name);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (!path.empty()) bytes = readFile(path);
+    if (!bytes) reportMissing(name);
+    return bytes;
+}
+
+std::string Files::assetPath(std::string_view name) {
+    std::string path = findAsset(name);
+    if (path.empty()) reportMissing(name);
+    return path;
+}
+
+bool Files::assetExists(std::string_view name) const { return !findAsset(name).empty(); }
+
+std::vector<std::string> Files::missingAssets() const { return {missing_.begin(), missing_.end()}; }
+
+void Files::clearMissingAssets() { missing_.clear(); }
+
+void Files::setWritableDir(std::string path) { writableDirOverride_ = withTrailingSlash(std::move(path)); }
+
+std::string Files::writableDir() {
+    const std::string dir = writableDirOverride_.empty() ? defaultWritableDir() : writableDirOverride_;
+    if (!makeFolders(dir)) {
+        log::warn("cannot create the writable folder %s: %s", dir.c_str(), std::strerror(errno));
+    }
+    return dir;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::readFile(const std::string& path, std::size_t maxBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ok = false;  // a folder in the file's place fails here with EISDIR
+            break;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    close(fd);
+    if (!ok) return std::nullopt;
+    return bytes;
+}
+
+bool Files::writeFileAtomic(const std::string& path, std::string_view text) {
+    return writeFileAtomic(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty()) return fail(path, "no file name", EISDIR);
+    const std::string temp = folder + "/." + base + std::string(kTempInfix) + std::to_string(getpid()) +
+                             "-" + std::to_string(counter++);
+
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(path, "create temporary file", errno);
+    bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        return fail(path, "write and replace", error);
+    }
+    if (!syncFolder(folder)) return fail(path, "sync folder", errno);
+    removeOrphanedTemps(folder, base);
+    return true;
+}
+
+}  // namespace engine

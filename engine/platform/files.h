@@ -1,0 +1,73 @@
+#pragma once
+// Where the engine finds its packaged assets and where it may write.
+//
+// Assets are looked up by relative name in the asset roots, first root first. A name
+// that would leave the roots (absolute, "..", backslashes) counts as missing. Every
+// asset asked for and not found is logged once per name as the warning
+// "missing asset NAME" and kept in missingAssets(), so a test can fail on it while
+// the game itself carries on without it.
+//
+// The writable folder is the per-user data folder ($XDG_DATA_HOME/gloamveil/ or
+// ~/.local/share/gloamveil/) unless the host chose another one; it is created when
+// first asked for and always ends in "/".
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Files {
+public:
+    static Files& shared();
+
+    Files() = default;
+
+    void setAssetRoots(std::vector<std::string> roots);
+    const std::vector<std::string>& assetRoots() const { return assetRoots_; }
+
+    // The asset's bytes, or nothing (reported) when it is missing or unreadable.
+    std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+    // The asset's full path, or "" (reported) when it is missing.
+    std::string assetPath(std::string_view name);
+    // Whether the asset is there; asking this reports nothing.
+    bool assetExists(std::string_view name) const;
+
+    // Names asked for and not found since the last clear, sorted.
+    std::vector<std::string> missingAssets() const;
+    void clearMissingAssets();
+
+    // "" restores the per-user default.
+    void setWritableDir(std::string path);
+    std::string writableDir();
+
+    // True for a relative name that stays inside the folder it is looked up in.
+    static bool isSafeRelativeName(std::string_view name);
+
+    // The whole file, or nothing when it cannot be read or is larger than maxBytes.
+    static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
+                                                             std::size_t maxBytes = SIZE_MAX);
+
+    // Replaces the file at path so that it holds either its old bytes or all the new
+    // ones, even if the process is killed or the power fails part way: a temporary file
+    // in the same folder is written and synced, renamed over the target, and the folder
+    // synced. False, with a warning logged, when any step fails; the old file is then
+    // intact unless only the final folder sync failed (the rename has been made but may
+    // not survive a power failure).
+    static bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+    static bool writeFileAtomic(const std::string& path, std::string_view text);
+
+private:
+    std::string findAsset(std::string_view name) const;
+    void reportMissing(std::string_view name);
+
+    std::vector<std::string> assetRoots_;
+    std::set<std::string, std::less<>> missing_;
+    std::string writableDirOverride_;
+};
+
+}  // namespace engine

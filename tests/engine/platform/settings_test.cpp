@@ -1,0 +1,182 @@
+#include "platform/settings.h"
+
+#include "platform/files.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+    const std::string path = temp / "settings.txt";
+};
+
+TEST_F(SettingsTest, FlushedValuesAreReadBackByTheNextProcess) {
+    Settings first(path);
+    EXPECT_FALSE(first.getBool("isFirst"));  // no file yet
+    first.setBool("isFirst", true);
+    first.setBool("isLevelOpen1", false);
+    first.setBool("isLevelOpen2", true);
+    first.setBool("isLevelOpen2", false);
+    ASSERT_TRUE(first.flush());
+
+    Settings next(path);
+    EXPECT_TRUE(next.getBool("isFirst"));
+    EXPECT_FALSE(next.getBool("isLevelOpen1", true));  // stored false beats the default
+    EXPECT_FALSE(next.getBool("isLevelOpen2"));
+    EXPECT_FALSE(next.getBool("isLevelOpen3"));        // never stored
+    EXPECT_TRUE(next.getBool("isLevelOpen3", true));
+}
+
+TEST_F(SettingsTest, ValuesSetButNotFlushedAreNotStored) {
+    Settings first(path);
+    first.setBool("kept", true);
+    ASSERT_TRUE(first.flush());
+    first.setBool("lost", true);
+    EXPECT_TRUE(first.getBool("lost"));
+    EXPECT_FALSE(Settings(path).getBool("lost"));
+}
+
+TEST_F(SettingsTest, TheFileIsReadOnFirstUseNotWhenTheStoreIsMade) {
+    Settings late(path);
+    Settings writer(path);
+    writer.setBool("isFirst", true);
+    ASSERT_TRUE(writer.flush());
+    EXPECT_TRUE(late.getBool("isFirst"));
+}
+
+TEST(SettingsFormat, RoundTripsAnyValidKey) {
+    const SettingsMap entries = {{"isFirst", true},  {"isLevelOpen3", false}, {"a=b", true}, {"x=1", false},
+                                 {"end 0 00000000", true}, {" spaced ", false}, {"~", true},
+                                 {std::string(256, 'k'), true}};
+    const std::string stored = formatSettings(entries);
+    EXPECT_EQ(parseSettings(stored), entries);
+    EXPECT_EQ(parseSettings(formatSettings({})), SettingsMap{});
+}
+
+TEST(SettingsFormat, RejectsEveryTruncationAndEveryChangedByte) {
+    const std::string stored = formatSettings({{"isFirst", true}, {"isLevelOpen1", false}});
+    for (std::size_t length = 0; length < stored.size(); ++length) {
+        EXPECT_FALSE(parseSettings(stored.substr(0, length))) << "cut at " << length;
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        std::string damaged = stored;
+        damaged[i] ^= 0x01;
+        EXPECT_FALSE(parseSettings(damaged)) << "changed byte " << i;
+    }
+}
+
+TEST(SettingsFormat, RejectsTextThatIsNotExactlyAStoredForm) {
+    const std::string stored = formatSettings({{"isFirst", true}});
+    std::string crlf;
+    for (const char c : stored) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string texts[] = {
+        "",
+        stored + "isFirst=0\n",                   // data after the end line
+        stored + "\n",
+        crlf,
+        std::string(stored.size(), '\0'),         // a file of zeros, as after a crash on some disks
+        "\xff\xfe garbage \x01\x02\n",
+        stored.substr(0, stored.find('\n') + 1),  // a header and nothing else
+    };
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(parseSettings(text)) << ::testing::PrintToString(text);
+    }
+}
+
+TEST(SettingsFormat, AcceptsOnlyPrintableKeys) {
+    for (const char* key : {"isFirst", "isLevelOpen%d", " ", "~!@#"}) {
+        EXPECT_TRUE(isValidSettingsKey(key)) << key;
+    }
+    const std::string invalid[] = {"", "two\nlines", "tab\there", "caf\xc3\xa9", std::string(257, 'k'),
+                                   std::string("nul\0", 4)};
+    for (const std::string& key : invalid) {
+        EXPECT_FALSE(isValidSettingsKey(key)) << ::testing::PrintToString(key);
+    }
+}
+
+TEST_F(SettingsTest, AnInvalidKeyIsNotStored) {
+    LogCapture log;
+    Settings settings(path);
+    settings.setBool("two\nlines=1", true);
+    settings.setBool("", true);
+    EXPECT_FALSE(settings.getBool("two\nlines=1"));
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(parseSettings(readText(path)), SettingsMap{});
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(SettingsTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextFlush) {
+    const std::string stored = formatSettings({{"isFirst", true}});
+    for (const std::string& damaged : {stored.substr(0, stored.size() - 3), std::string("garbage"),
+                                       std::string()}) {
+        writeText(path, damaged);
+        LogCapture log;
+        Settings settings(path);
+        EXPECT_FALSE(settings.getBool("isFirst"));
+        settings.setBool("isLevelOpen1", true);
+        ASSERT_TRUE(settings.flush());
+        EXPECT_EQ(parseSettings(readText(path)), (SettingsMap{{"isLevelOpen1", true}}));
+    }
+}
+
+TEST_F(SettingsTest, AnUnreadableFileReadsAsEmpty) {
+    std::filesystem::create_directory(path);  // a folder in the file's place
+    LogCapture log;
+    Settings settings(path);
+    EXPECT_FALSE(settings.getBool("isFirst"));
+    settings.setBool("isFirst", true);
+    EXPECT_FALSE(settings.flush());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(SettingsTest, AFailedFlushLeavesTheOldStateWhole) {
+    Settings settings(path);
+    settings.setBool("isFirst", true);
+    ASSERT_TRUE(settings.flush());
+    const std::string before = readText(path);
+
+    for (int n = 1; n <= 40; ++n) settings.setBool("isLevelOpen" + std::to_string(n), true);
+    LogCapture log;
+    {
+        FileSizeLimit limit(before.size() + 10);  // room for a part of the new state only
+        EXPECT_FALSE(settings.flush());
+    }
+    EXPECT_EQ(readText(path), before);
+    EXPECT_THAT(folderNames(temp.path()), ElementsAre("settings.txt"));
+    EXPECT_TRUE(Settings(path).getBool("isFirst"));
+    EXPECT_FALSE(Settings(path).getBool("isLevelOpen1"));
+}
+
+TEST_F(SettingsTest, ATemporaryFileOfAnInterruptedFlushIsIgnored) {
+    const std::string leftover = temp / ".settings.txt.tmp-999999999-0";
+    // Interrupted before the first flush ever finished: there is no state yet.
+    writeText(leftover, formatSettings({{"isFirst", true}}));
+    EXPECT_FALSE(Settings(path).getBool("isFirst"));
+
+    Settings settings(path);
+    settings.setBool("isLevelOpen1", true);
+    ASSERT_TRUE(settings.flush());
+    writeText(leftover, formatSettings({{"isLevelOpen1", false}}).substr(0, 20));
+    EXPECT_TRUE(Settings(path).getBool("isLevelOpen1"));
+}
+
+TEST_F(SettingsTest, TheSharedStoreLivesInTheWritableFolder) {
+    Files::shared().setWritableDir(temp / "data");
+    EXPECT_EQ(Settings::shared().path(), temp / "data/settings.txt");
+    Settings::shared().setBool("isFirst", true);
+    ASSERT_TRUE(Settings::shared().flush());
+    EXPECT_TRUE(Settings(temp / "data/settings.txt").getBool("isFirst"));
+}
+
+}  // namespace
+}  // namespace engine
