@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libspng-dev zlib1g-dev
   libpugixml-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   # asset pipeline
-  python3 librsvg2-bin sox libsox-fmt-mp3 lame festival festvox-kallpc16k espeak-ng
+  python3 librsvg2-bin sox libsox-fmt-mp3 lame festival festvox-kallpc16k festvox-us-slt-hts espeak-ng
   fonts-liberation2 fonts-comic-neue
 )
 

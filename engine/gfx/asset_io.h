@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the gfx module: the two file operations it needs, behind one seam so that
-// they can move onto the platform's file service (engine::Files) in one place.
+// Internal to the gfx module: the two file operations it needs, on the platform's file
+// service (engine::Files), behind one seam.
 
 #include <cstdint>
 #include <optional>

@@ -10,11 +10,12 @@ struct RenderCounters {
     int drawCalls = 0;
     int textureBinds = 0;
     std::int64_t uploadedBytes = 0;  // texture pixels sent to GL
+    std::int64_t quadPixels = 0;     // target pixels the quads cover, overdraw included
     // Alive now: the bytes of every texture the module holds (atlas pages, images of
     // their own, render targets' colour buffers).
     std::int64_t textureBytes = 0;
 
-    void resetFrame() { drawCalls = textureBinds = 0; uploadedBytes = 0; }
+    void resetFrame() { drawCalls = textureBinds = 0; uploadedBytes = quadPixels = 0; }
 };
 
 RenderCounters& renderCounters();

@@ -13,6 +13,17 @@ RenderCounters& renderCounters() {
 namespace gl {
 namespace {
 GLuint bound = 0;
+unsigned generation = 1;
+}  // namespace
+
+// Without a current context the GL dispatch answers every query with nothing.
+bool hasContext() { return glGetString(GL_VERSION) != nullptr; }
+
+unsigned contextGeneration() { return generation; }
+
+void newContextGeneration() {
+    ++generation;
+    bound = 0;
 }
 
 void bindTexture(GLuint name) {

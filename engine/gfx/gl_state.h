@@ -15,6 +15,13 @@ void deleteTexture(GLuint name);
 // The binding GL has now, as far as the module knows.
 GLuint boundTexture();
 
+// Whether a GL context is current on this thread.
+bool hasContext();
+// Changes whenever a RenderContext is made: GL names made before belong to a context
+// that may be gone, so holders of GL objects compare it to know they are stale.
+unsigned contextGeneration();
+void newContextGeneration();
+
 // Logs and clears pending GL errors; true when there was none.
 bool checkErrors(const char* what);
 

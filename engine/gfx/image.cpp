@@ -1,6 +1,7 @@
 #include "gfx/image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +40,23 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     png_image_free(&png);
     if (!ok) return std::nullopt;
     return image;
+}
+
+std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // Signature, then the first chunk: length 13, "IHDR", 13 bytes of data, CRC.
+    constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
+    if (bytes.size() < kHeaderEnd || !std::equal(kSignature, kSignature + 8, bytes.begin())) return std::nullopt;
+    const auto be32 = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+               std::uint32_t{bytes[at + 3]};
+    };
+    if (be32(8) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), &bytes[12], 4 + 13);
+    if (crc != be32(12 + 4 + 13)) return std::nullopt;
+    const std::uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return std::nullopt;
+    return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::vector<std::uint8_t> encodePng(const Image& image) {

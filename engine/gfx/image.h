@@ -40,6 +40,14 @@ struct Image {
 // Any PNG (grey, palette, RGB, 16-bit, with or without alpha) as RGBA8; nothing for
 // data that is corrupt, truncated or larger than kMaxImageSide on a side.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
+struct ImageSize {
+    int width = 0, height = 0;
+    constexpr bool operator==(const ImageSize&) const = default;
+};
+// The size a PNG's header gives (signature and header chunk checked, CRC included),
+// without decoding it; nothing for data that does not start as a PNG or whose size is
+// not within 1..kMaxImageSide.
+std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes);
 // The image as an RGBA PNG; empty when it cannot be encoded.
 std::vector<std::uint8_t> encodePng(const Image& image);
 // Writes the image as an RGBA PNG atomically (temporary file, sync, rename).

@@ -9,7 +9,8 @@
 //
 // Pixels are premultiplied at upload (see blend.h). Filtering is linear, edges clamp.
 // A texture lives while anyone holds it; an atlas page lives while any of its images do.
-// Needs a current GL ES 2 context.
+// Without a current GL ES 2 context a texture is size-only: it knows its size, has no
+// GL behind it (glName() 0) and draws nothing. Logic tests run that way.
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,13 @@ public:
     static TexturePtr fromImage(const Image& image);
     // Null for data that is not a valid PNG.
     static TexturePtr fromPng(std::span<const std::uint8_t> bytes);
-    // A white image in the atlas, for solid-colour quads that batch with sprites.
+    // Knows its size only; no GL behind it.
+    static TexturePtr sizeOnly(int width, int height);
+    // A white image in the atlas, for solid-colour quads that batch with sprites
+    // (size-only without a context).
     static const Texture& white();
+    // Textures alive in the process (leak checks).
+    static long liveCount();
 
     Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRect uv, int slotX, int slotY,
             int slotWidth, int slotHeight);
@@ -59,9 +65,14 @@ public:
     int height() const { return height_; }
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     const UvRect& uv() const { return uv_; }
-    // The GL texture behind it; quads of equal pages can share a draw call.
+    // The GL texture behind it; quads of equal pages can share a draw call. 0 for a
+    // size-only texture and for one made in a context that has since been replaced.
     unsigned glName() const;
+    bool hasGL() const { return page_ != nullptr; }
     bool inAtlas() const;
+    // The GL texture's own pixel size (the atlas page's for atlas images).
+    int pageWidth() const;
+    int pageHeight() const;
 
 private:
     std::shared_ptr<TexturePage> page_;

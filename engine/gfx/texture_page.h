@@ -19,7 +19,8 @@ public:
     TexturePage(const TexturePage&) = delete;
     TexturePage& operator=(const TexturePage&) = delete;
 
-    GLuint glName() const { return name_; }
+    // 0 once the context the texture was made in has been replaced.
+    GLuint glName() const { return generation_ == gl::contextGeneration() ? name_ : 0; }
     int width() const { return width_; }
     int height() const { return height_; }
     AtlasPacker* packer() { return packer_ ? &*packer_ : nullptr; }
@@ -33,6 +34,7 @@ private:
     GLuint name_;
     int width_, height_;
     std::int64_t bytes_;
+    unsigned generation_;
     std::optional<AtlasPacker> packer_;
 };
 

@@ -6,6 +6,7 @@
 // A missing font gives an empty label that still keeps its text.
 #include <memory>
 #include <string>
+#include "gfx/texture.h"
 #include "scene/node.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ public:
     void setTextColor(Color4B color);
     void enableOutline(Color4B color, int width);
     void enableGlow(Color4B color);
+    // How many times the text has been rendered (tests: once per change, not per frame).
+    int renderCount() const;
+    // The rendered text (size-only without a GL context); null while there is none.
+    const TexturePtr& texture() const;
 
     void draw(RenderContext& ctx, const Affine& world, Color4B premultiplied) override;
 

@@ -1,9 +1,13 @@
 #include "sched/director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "action/action.h"
+#include "gfx/render_context.h"
+#include "gfx/render_target.h"
 #include "input/events.h"
+#include "scene/particle_system.h"
 #include "sched/scheduler.h"
 
 namespace engine {
@@ -86,12 +90,100 @@ void Director::step(double dt) {
     ++frames_;
     updateActions(dt);
     Scheduler::shared().update(dt);
+    ParticleSystem::updateRunning(static_cast<float>(dt));
     if (outgoing_) {
         transitionElapsed_ += dt;
         if (transitionElapsed_ + 1e-9 >= transition_.duration) finishTransition();
     }
     applyPending();
     Node::collectGarbage();
+}
+
+namespace {
+
+constexpr Color4F kClearColor{0, 0, 0, 1};
+
+// The tiled fade: a grid of black squares over design space. Each tile turns on the way
+// a wave from the top-right corner reaches it; kTileFadeWindow is the share of the
+// half-transition one tile takes to fade, so neighbours overlap in time.
+constexpr int kTileColumns = 12;
+constexpr int kTileRows = 16;
+constexpr float kTileFadeWindow = 0.35f;
+
+void visitScene(Scene& scene, RenderContext& ctx) { scene.visit(ctx, Affine::identity(), 255, kWhite); }
+
+std::uint8_t toByte(double fraction) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255));
+}
+
+void drawBlack(RenderContext& ctx, Size design, double alpha) {
+    const std::uint8_t a = toByte(alpha);
+    ctx.drawRect(Affine::identity(), {0, 0, design.width, design.height}, {0, 0, 0, a});
+}
+
+// A wave from the top-right corner over the tiles: as `progress` goes from 0 to 1 each
+// tile turns from clear to black (covering) or from black to clear, nearest first.
+void drawTiles(RenderContext& ctx, Size design, double progress, bool covering) {
+    const float w = design.width / kTileColumns, h = design.height / kTileRows;
+    constexpr float kFarthest = (kTileColumns - 1) + (kTileRows - 1);
+    for (int row = 0; row < kTileRows; ++row) {
+        for (int column = 0; column < kTileColumns; ++column) {
+            const float distance = static_cast<float>((kTileColumns - 1 - column) + (kTileRows - 1 - row)) / kFarthest;
+            const double start = distance * (1 - kTileFadeWindow);
+            const double wave = std::clamp((progress - start) / kTileFadeWindow, 0.0, 1.0);
+            const double alpha = covering ? wave : 1 - wave;
+            if (alpha <= 0) continue;
+            ctx.drawRect(Affine::identity(), {column * w, row * h, w, h}, {0, 0, 0, toByte(alpha)});
+        }
+    }
+}
+
+}  // namespace
+
+void Director::draw(RenderContext& ctx) {
+    ctx.beginFrame(static_cast<int>(frame_.width), static_cast<int>(frame_.height), design_);
+    ctx.clear(kClearColor);
+    const double p = transitionProgress();
+    if (!outgoing_ || !running_) {
+        if (running_) visitScene(*running_, ctx);
+    } else if (transition_.kind == Transition::Kind::CrossFade) {
+        visitScene(*outgoing_, ctx);
+        // The incoming scene is drawn whole into a target and then faded in as one
+        // picture, so its own overlapping parts do not show through each other.
+        RenderTarget* target = ctx.offscreen(0);
+        if (target) {
+            ctx.pushTarget(*target, ctx.worldToPixels());
+            ctx.clear({0, 0, 0, 0});
+            visitScene(*running_, ctx);
+            ctx.popTarget();
+            const Texture& picture = *target->texture();
+            const std::uint8_t a = toByte(p);
+            ctx.drawQuad(picture, Affine::identity(), {0, 0, design_.width, design_.height}, picture.uv(),
+                         {a, a, a, a}, kBlendNormal);
+        } else if (p >= 0.5) {
+            visitScene(*running_, ctx);
+        }
+    } else if (transition_.kind == Transition::Kind::TiledFadeFromTopRight) {
+        // Covered tile by tile over the first half, uncovered the same way over the second.
+        if (p < 0.5) {
+            visitScene(*outgoing_, ctx);
+            drawTiles(ctx, design_, p * 2, true);
+        } else {
+            visitScene(*running_, ctx);
+            drawTiles(ctx, design_, (p - 0.5) * 2, false);
+        }
+    } else {
+        // Through black: the outgoing scene darkens over the first half, the incoming
+        // one brightens over the second.
+        if (p < 0.5) {
+            visitScene(*outgoing_, ctx);
+            drawBlack(ctx, design_, p * 2);
+        } else {
+            visitScene(*running_, ctx);
+            drawBlack(ctx, design_, (1 - p) * 2);
+        }
+    }
+    ctx.endFrame();
 }
 
 void Director::reset() {

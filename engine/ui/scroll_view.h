@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct Touch;
+
 enum class ScrollDirection { Horizontal, Vertical };
 
 class ScrollView : public Node {
@@ -27,6 +29,9 @@ public:
     Size viewSize() const { return contentSize(); }
     ScrollDirection direction() const { return direction_; }
 
+    // Offsets the game sets are taken as they are, past the ends too. The animated one
+    // slides linearly, replaces one still running and, like the other actions, ticks
+    // from the next frame on; 0 seconds is at once.
     void setContentOffset(Vec2 offset);                   // at once
     void setContentOffsetInDuration(Vec2 offset, float seconds);
     Vec2 contentOffset() const;
@@ -45,12 +50,28 @@ public:
     // True when a world point lies inside the view (children outside it are not hit).
     bool containsWorldPoint(Vec2 worldPoint) const;
 
+    // The view's own touch handling. A push button inside the view holds the touches
+    // that land on it and hands them on here, so that a drag starting on a button
+    // still scrolls. Began returns true when the view takes the touch.
+    bool touchBegan(const Touch& touch);
+    void touchMoved(const Touch& touch);
+    void touchEnded(const Touch& touch);
+    void touchCancelled(const Touch& touch);
+    // True once the touch the view holds has moved far enough to be a scroll, not a tap.
+    bool isDragging() const;
+
+    // The view's size may change at any time; the container never gets smaller than it.
+    void setContentSize(Size size) override;
+
     void onEnter() override;
     void onExit() override;
     void visit(RenderContext& ctx, const Affine& parentToWorld, std::uint8_t parentOpacity,
                Color3B parentColor) override;
 
 private:
+    void update(float dt);
+    void applyInnerSize();
+    float lowestOffset() const;  // along the axis; the highest is 0
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Node* container_ = nullptr;
@@ -59,5 +80,10 @@ private:
     bool scrollBar_ = false;
     bool bounce_ = true;
 };
+
+// The scroll view nearest above a node, or null.
+ScrollView* enclosingScrollView(const Node* node);
+// False when a scroll view above the node clips the world point away.
+bool isInsideEveryScrollView(const Node* node, Vec2 worldPoint);
 
 }  // namespace engine

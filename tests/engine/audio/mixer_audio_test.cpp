@@ -33,7 +33,10 @@ void put32(Bytes& b, std::uint32_t v) {
     put16(b, v & 0xffff);
     put16(b, v >> 16);
 }
-void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Byte by byte: GCC 12 at -O2 takes a range insert into the empty vector for an overflow.
+void putTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i]));
+}
 
 // A mono 16-bit WAV file of a sine tone; formatCode 1 is plain PCM.
 Bytes wav(double seconds, unsigned formatCode = 1) {

@@ -31,11 +31,14 @@ TEST(SilentAudioTest, IsTheProcessAudioUntilAnotherIsInstalledAndAfterItIsRemove
     SilentAudio* expected = installed.get();
     setAudio(std::move(installed));
     EXPECT_EQ(&audio(), expected);
+    audio().playEffect("FruteTap.mp3");
+    EXPECT_EQ(expected->effectPlays("FruteTap.mp3"), 1);
 
+    // The removed instance is freed, so the fallback may well sit at its address: what
+    // proves it is a fresh one is that it remembers nothing of the calls made before.
     setAudio(nullptr);
     auto* silent = dynamic_cast<SilentAudio*>(&audio());
     ASSERT_NE(silent, nullptr);
-    EXPECT_NE(silent, expected);
     EXPECT_TRUE(silent->events().empty());
 }
 

@@ -122,14 +122,18 @@ def _root_attributes(svg: str, where: str) -> tuple[int, int, bool]:
     return size[0], size[1], trim == "true"
 
 
-def render(args: dict, out_dir: pathlib.Path) -> None:
-    where = args["source"]
-    width, height, trim = _root_attributes(args["svg"], where)
+def render_svg(svg: str, where: str) -> bytes:
+    """The PNG of an expanded SVG, at its design size, trimmed when it asks to be."""
+    width, height, trim = _root_attributes(svg, where)
     data = run(["rsvg-convert", "--format", "png", "--width", str(width), "--height", str(height)],
-               args["svg"].encode("utf-8"), where)
+               svg.encode("utf-8"), where)
     if trim:
         try:
             data = png.trim(data)
         except png.PngError as error:
             raise AssetError(f"{where}: {error}") from None
-    write_atomic(out_dir / args["name"], data)
+    return data
+
+
+def render(args: dict, out_dir: pathlib.Path) -> None:
+    write_atomic(out_dir / args["name"], render_svg(args["svg"], args["source"]))

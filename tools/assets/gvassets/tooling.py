@@ -13,6 +13,7 @@ DEBIAN_PACKAGES = {
     "sox-mp3": "libsox-fmt-mp3",
     "lame": "lame",
     "festival": "festival",
+    "text2wave": "festival",
     "voice:cmu_us_slt_arctic_hts": "festvox-us-slt-hts",
 }
 
@@ -51,8 +52,12 @@ def require(tools: list[str]) -> None:
                         f"{' '.join(packages)} (apt-get install {' '.join(packages)})")
 
 
-def run(command: list[str], data: bytes | None = None, what: str = "") -> bytes:
-    """Runs a program, feeding data to its standard input; returns its standard output."""
+def run(command: list[str], data: bytes | None = None, what: str = "", refuse: str = "") -> bytes:
+    """Runs a program, feeding data to its standard input; returns its standard output.
+
+    A non-zero exit fails, and so does a standard error that contains refuse (when given):
+    sox, for one, only warns when it clips.
+    """
     try:
         done = subprocess.run(command, input=data, capture_output=True)
     except FileNotFoundError:
@@ -61,4 +66,7 @@ def run(command: list[str], data: bytes | None = None, what: str = "") -> bytes:
     if done.returncode != 0:
         message = done.stderr.decode(errors="replace").strip()
         raise ToolError(f"{command[0]} failed{' on ' + what if what else ''}: {message}")
+    if refuse and refuse in done.stderr.decode(errors="replace"):
+        message = done.stderr.decode(errors="replace").strip()
+        raise ToolError(f"{command[0]} {refuse}{' on ' + what if what else ''}: {message}")
     return done.stdout

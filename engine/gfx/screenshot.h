@@ -1,0 +1,18 @@
+#pragma once
+// Screenshots: the frame as the player sees it. Call after the frame is drawn and
+// before the window swaps (the swap leaves the back buffer undefined).
+
+#include <string>
+
+#include "gfx/image.h"
+
+namespace engine {
+
+class RenderContext;
+
+// The screen's pixels of the frame drawn last, straight alpha, top row first.
+Image captureScreen(RenderContext& ctx);
+// Saves them as a PNG, atomically; false when there is nothing to save or the write fails.
+bool saveScreenshot(RenderContext& ctx, const std::string& path);
+
+}  // namespace engine

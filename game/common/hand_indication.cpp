@@ -1,0 +1,180 @@
+#include "common/hand_indication.h"
+
+#include <iterator>
+
+#include "action/action.h"
+#include "app/bridge.h"
+#include "app/game_state.h"
+#include "audio/audio.h"
+#include "base/random.h"
+#include "common/effects.h"
+#include "common/hand_indication_layout.h"
+#include "input/events.h"
+#include "sched/director.h"
+#include "screens/level_select.h"
+
+using namespace engine;
+namespace L = hand_indication_layout;
+
+namespace {
+
+constexpr const char* kTapSound = "FruteTap.mp3";
+constexpr float kHomePulseDelay = 0.2f;
+constexpr int kHomePulseCount = 1;
+
+Sprite* addParkedSprite(Node* parent, const L::ParkedSprite& spec) {
+    auto sprite = Sprite::create(spec.image);
+    sprite->setAnchorPoint(spec.anchor);
+    sprite->setScale(spec.scale);
+    sprite->setOpacity(0);
+    sprite->setPosition(Hand_Indication::kParked);
+    return parent->addChild(std::move(sprite));
+}
+
+ActionPtr parkStep() { return place(Hand_Indication::kParked); }
+
+}  // namespace
+
+Hand_Indication::Hand_Indication() {
+    hand_ = addParkedSprite(this, L::kHand);
+    ring_ = addParkedSprite(this, L::kRing);
+    arrow_ = addParkedSprite(this, L::kArrow);
+
+    // Only remembers where a touch began; the activity below hears every touch itself.
+    TouchHandlers handlers;
+    handlers.began = [this](const Touch& touch) {
+        lastTouch_ = convertToNodeSpace(touch.location);
+        return true;
+    };
+    addTouchListener(this, std::move(handlers));
+}
+
+void Hand_Indication::park(Node* node) {
+    stopAllActions(node);
+    node->setOpacity(0);
+    node->setPosition(kParked);
+}
+
+void Hand_Indication::OneWayMove(Vec2 from, Vec2 to, int rotation, float delay, float scale, std::int32_t count) {
+    hand_->setPosition(from);
+    hand_->setRotation(static_cast<float>(rotation));
+    hand_->setScale(scale);
+    runAction(hand_, sequence(engine::delay(delay),
+                              repeat(sequence(fadeTo(0, 255), moveTo(L::kMoveSeconds, to),
+                                              fadeTo(L::kMoveFadeSeconds, 0), moveTo(0, from)),
+                                     static_cast<std::uint32_t>(count)),
+                              fadeTo(0, 0), parkStep()));
+}
+
+void Hand_Indication::Blink(Vec2 point, int rotation, float delay, float scale, std::int32_t count) {
+    stopAllActions(hand_);
+    hand_->setPosition(point);
+    hand_->setRotation(static_cast<float>(rotation));
+    hand_->setScale(scale);
+    runAction(hand_, sequence(engine::delay(delay),
+                              repeat(sequence(fadeTo(L::kBlinkHalfSeconds, 255), fadeTo(L::kBlinkHalfSeconds, 0)),
+                                     static_cast<std::uint32_t>(count)),
+                              fadeTo(0, 0), parkStep()));
+}
+
+void Hand_Indication::HideHand() { park(hand_); }
+
+void Hand_Indication::Round1Indi1(Vec2 point, float delay, std::int32_t count) {
+    ring_->setPosition(point);
+    runAction(ring_, sequence(engine::delay(delay), fadeTo(L::kRingFadeInSeconds, 255),
+                              repeat(sequence(scaleTo(L::kRingHalfSeconds, L::kRingLarge),
+                                              scaleTo(L::kRingHalfSeconds, L::kRingSmall)),
+                                     static_cast<std::uint32_t>(count)),
+                              fadeTo(0, 0), parkStep()));
+}
+
+void Hand_Indication::HideRound1() { park(ring_); }
+
+void Hand_Indication::HideArrow() { park(arrow_); }
+
+void Hand_Indication::Particle(Vec2 point, float delay, bool ending) {
+    const L::Burst& burst = ending ? L::kEndingBurst : L::kStepBurst;
+    auto created = ParticleSystem::create(burst.plist);
+    created->setScale(1);
+    created->setPosition(point);
+    created->stopSystem();
+    ParticleSystem* particle = addChild(std::move(created));
+    (ending ? endingParticle_ : stepParticle_) = particle;
+
+    const char* soundName = burst.sound;
+    runAction(this, sequence(engine::delay(delay), callFunc([this, particle, soundName] {
+                                 particle->resetSystem();
+                                 audio().playEffect(soundName);
+                                 Apprisiation();
+                             })));
+}
+
+void Hand_Indication::Apprisiation() {
+    const int draw = Random::shared().intInRange(1, static_cast<int>(std::size(L::kPraiseVoices)));
+    audio().playEffect(L::kPraiseVoices[draw - 1]);
+}
+
+void Hand_Indication::ExitePopup() {
+    exitPrompt_ = addChild(Layer::create(), kExitPromptZ);
+
+    auto addButton = [this](const L::PromptNode& spec) {
+        auto button = PushButton::create(spec.image);
+        button->setScale(spec.scaleX, spec.scaleY);
+        button->setPosition(spec.position);
+        button->setEnabled(true);
+        return exitPrompt_->addChild(std::move(button), L::kPromptNodeZ);
+    };
+    // The backdrop has no handler: as an enabled button it takes every touch landing on
+    // it, so the activity below hears none while the prompt is open.
+    addButton(L::kPromptBackdrop);
+    createSprite(exitPrompt_, L::kPromptText.image, L::kPromptText.position, L::kPromptText.scaleX,
+                 L::kPromptText.scaleY, L::kPromptNodeZ);
+    for (const L::PromptNode* spec : {&L::kPromptYes, &L::kPromptNo}) {
+        PushButton* button = addButton(*spec);
+        button->setTag(spec->tag);
+        button->addTouchEventListener(
+            [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
+    }
+    exitPrompt_->setScaleY(L::kPromptSquash);
+}
+
+void Hand_Indication::closeExitPrompt() {
+    if (exitPrompt_) runAction(exitPrompt_, easeBackOut(scaleTo(L::kPromptCloseSeconds, 0)));
+}
+
+void Hand_Indication::OnButtonClick(PushButton* sender, TouchEventType event) {
+    if (event != TouchEventType::Ended) return;
+    if (sender->tag() == kNoTag) {
+        audio().playEffect(kTapSound);
+        closeExitPrompt();
+    } else if (sender->tag() == kYesTag) {
+        audio().playEffect(kTapSound);
+        Director::shared().replaceScene(Level_Screen::createScene(), Transition::fade(L::kLeaveFadeSeconds));
+    } else {
+        return;
+    }
+    BridgeClass::Show_Top_Banner_Ad();
+    BridgeClass::Hide_Box_Ad();
+    isPopupOpen = false;
+}
+
+void Hand_Indication::ToggleExitPrompt() {
+    if (!isPopupOpen) {
+        BridgeClass::Hide_Banner_Ad();
+        BridgeClass::Show_Box_Ad();
+        ExitePopup();
+        isPopupOpen = true;
+    } else {
+        closeExitPrompt();
+        BridgeClass::Show_Top_Banner_Ad();
+        BridgeClass::Hide_Box_Ad();
+        isPopupOpen = false;
+    }
+}
+
+void Hand_Indication::HomeButtonPressed(Node* homeButton) {
+    if (homeButton->opacity() != 255) return;
+    TapSound();
+    Scale_In_out(homeButton, kHomePulseDelay, kHomePulseCount);
+    ToggleExitPrompt();
+}

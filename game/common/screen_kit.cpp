@@ -1,0 +1,20 @@
+#include "common/screen_kit.h"
+
+#include "action/sprite_actions.h"
+#include "base/log.h"
+
+bool hitTest(const engine::Node* node, engine::Vec2 worldPoint) {
+    if (!node || !node->parent()) return false;
+    return node->boundingBox().contains(node->parent()->convertToNodeSpace(worldPoint));
+}
+
+std::vector<std::string> numberedImages(const char* pattern, int count) {
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (int n = 1; n <= count; ++n) names.push_back(engine::log::format(pattern, n));
+    return names;
+}
+
+engine::ActionPtr animateForever(const char* pattern, int count, double secondsPerFrame) {
+    return engine::repeatForever(engine::animate(numberedImages(pattern, count), secondsPerFrame));
+}

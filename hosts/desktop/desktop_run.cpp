@@ -1,0 +1,336 @@
+#include "desktop_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "ad_overlay.h"
+#include "audio/audio.h"
+#include "audio/mixer_audio.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "gfx/render_context.h"
+#include "gfx/texture_cache.h"
+#include "host_log.h"
+#include "input/events.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/host_calls.h"
+#include "platform/window.h"
+#include "sched/application.h"
+#include "sched/director.h"
+#include "screenshots.h"
+
+#ifndef GV_DEFAULT_ASSET_DIR
+#define GV_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace host {
+namespace {
+
+// After a stall (a slow disk, a debugger) the game catches up this many frames at most,
+// then drops the rest of the debt rather than racing.
+constexpr int kMaxCatchUpFrames = 5;
+// While the game is in the background the loop only watches for the return.
+constexpr auto kBackgroundPoll = std::chrono::milliseconds(50);
+
+// Writes log lines as the engine does by default, counts errors, and lets each
+// "missing asset NAME" through only once, whichever module reports it.
+class LogGate {
+public:
+    LogGate() {
+        engine::log::setSink([this](engine::log::Level level, const std::string& line) { write(level, line); });
+    }
+    ~LogGate() { engine::log::setSink(nullptr); }
+    LogGate(const LogGate&) = delete;
+    LogGate& operator=(const LogGate&) = delete;
+
+    int errors() const { return errors_; }
+
+private:
+    void write(engine::log::Level level, const std::string& line) {
+        if (line.starts_with("missing asset ") && !missingReported_.insert(line).second) return;
+        if (level == engine::log::Level::Error) ++errors_;
+        std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
+    }
+    static const char* prefix(engine::log::Level level) {
+        switch (level) {
+            case engine::log::Level::Debug: return "debug: ";
+            case engine::log::Level::Info: return "";
+            case engine::log::Level::Warn: return "warning: ";
+            case engine::log::Level::Error: return "error: ";
+        }
+        return "";
+    }
+
+    std::set<std::string> missingReported_;
+    int errors_ = 0;
+};
+
+bool makeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class DesktopRun {
+public:
+    DesktopRun(const HostOptions& options, engine::Application& app, const GameHooks& hooks,
+               std::unique_ptr<InputSource> input)
+        : options_(options), app_(app), hooks_(hooks), input_(std::move(input)) {}
+    ~DesktopRun();
+
+    int run();
+
+private:
+    bool start();
+    void loop();
+    void handle(const engine::PlatformEvent& event);
+    void feed(const SyntheticEvent& event);
+    void stepFrames(double realNow);
+    void drawFrame();
+    void takeScreenshot(const std::string& name);
+    bool timeIsUp(double realNow) const;
+
+    const HostOptions& options_;
+    engine::Application& app_;
+    const GameHooks& hooks_;
+    std::unique_ptr<InputSource> input_;
+
+    LogGate logGate_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::RenderContext> ctx_;
+    std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<HostLog> hostLog_;
+    std::unique_ptr<AdOverlay> adOverlay_;
+    ScreenshotSchedule screenshots_;
+
+    std::vector<engine::PlatformEvent> events_;
+    std::vector<SyntheticEvent> synthetic_;
+    bool quit_ = false;
+    double realStart_ = 0;
+    double realLast_ = 0;
+    double owed_ = 0;            // real time not yet stepped, in a window
+    double virtualElapsed_ = 0;  // frames made headless, in seconds
+};
+
+DesktopRun::~DesktopRun() {
+    // Scenes hold textures and the host's handlers hold the host: both go before the
+    // GL context and the host do.
+    engine::Director::shared().reset();
+    engine::TextureCache::shared().clear();
+    engine::HostCalls::shared().clear();
+    engine::setAudio(nullptr);
+}
+
+int DesktopRun::run() {
+    if (!start()) return kExitFailed;
+    loop();
+    if (!options_.screenshotDir.empty()) {
+        drawFrame();
+        takeScreenshot(screenshots_.finalName(engine::Director::shared().time()));
+    }
+    const double real = engine::Clock::nowSeconds() - realStart_;
+    engine::Director& director = engine::Director::shared();
+    engine::log::info("ran %.2f s of play in %.2f s of real time: %llu frames, %llu scene changes", director.time(),
+                      real, static_cast<unsigned long long>(director.frames()),
+                      static_cast<unsigned long long>(director.sceneChanges()));
+    if (host_->placementBreaches() > 0)
+        engine::log::warn("host: banner and box advertisement were shown together %d time(s)",
+                          host_->placementBreaches());
+    return input_ && input_->finished() ? input_->exitStatus() : kExitOk;
+}
+
+bool DesktopRun::start() {
+    engine::Files& files = engine::Files::shared();
+    const std::string assetDir = options_.assetDir.empty() ? GV_DEFAULT_ASSET_DIR : options_.assetDir;
+    if (!isFolder(assetDir)) engine::log::warn("no asset folder %s: the game runs without its pictures and sounds",
+                                               assetDir.c_str());
+    files.setAssetRoots({assetDir});
+    if (!options_.dataDir.empty()) files.setWritableDir(options_.dataDir);
+    if (!options_.screenshotDir.empty() && !makeFolders(options_.screenshotDir)) {
+        engine::log::error("cannot create the screenshot folder %s: %s", options_.screenshotDir.c_str(),
+                           std::strerror(errno));
+        return false;
+    }
+
+    // The window offers the surface every screen is drawn for; say so if the game wants more.
+    const engine::SurfaceAttributes wanted = app_.surfaceAttributes();
+    const engine::SurfaceAttributes offered;
+    if (wanted.stencil > offered.stencil || wanted.depth > offered.depth || wanted.alpha > offered.alpha)
+        engine::log::warn("the game asks for a deeper drawing surface than the window gives");
+
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = options_.fullscreen;
+    windowOptions.headless = options_.headless;
+    windowOptions.vsync = !options_.headless;
+    window_ = engine::Window::open(windowOptions);
+    if (!window_) return false;
+    window_->makeCurrent();
+    ctx_ = engine::RenderContext::create();
+    if (!ctx_) return false;
+
+    if (!options_.mute && !options_.headless) {
+        if (auto mixer = engine::MixerAudio::open()) engine::setAudio(std::move(mixer));
+        else engine::log::info("no sound device: playing silently");
+    }
+
+    engine::Director& director = engine::Director::shared();
+    const engine::PixelSize drawable = window_->drawableSize();
+    director.setFrameSize({float(drawable.width), float(drawable.height)});
+    if (!director.view()) director.setView(std::make_unique<engine::View>(windowOptions.title));
+
+    const auto now = [] { return engine::Director::shared().time(); };
+    host_ = std::make_unique<DesktopHost>(
+        hooks_.classes, DesktopHost::Config{options_.behaviour, options_.adLoadsAfter, options_.picturesDir, now,
+                                            hooks_.rewardWatched});
+    host_->install(engine::HostCalls::shared());
+    if (!options_.hostLogPath.empty()) {
+        hostLog_ = HostLog::open(options_.hostLogPath, now);
+        if (!hostLog_) return false;
+        hostLog_->watch(engine::HostCalls::shared());
+    }
+    if (options_.showAds) adOverlay_ = std::make_unique<AdOverlay>();
+    if (options_.monkeySeed) engine::Random::shared().seed(*options_.monkeySeed);
+
+    if (!app_.applicationDidFinishLaunching()) {
+        engine::log::error("the game did not start");
+        return false;
+    }
+    realStart_ = realLast_ = engine::Clock::nowSeconds();
+    return true;
+}
+
+void DesktopRun::loop() {
+    engine::Director& director = engine::Director::shared();
+    while (!quit_) {
+        const double frameStart = engine::Clock::nowSeconds();
+        const int errorsBefore = logGate_.errors();
+
+        window_->pollEvents(events_);
+        for (const engine::PlatformEvent& event : events_) handle(event);
+        if (quit_) break;
+        if (!director.isAnimating() && !options_.headless) {
+            realLast_ = engine::Clock::nowSeconds();
+            std::this_thread::sleep_for(kBackgroundPoll);
+            continue;
+        }
+        synthetic_.clear();
+        if (input_) input_->nextFrame(synthetic_);
+        for (const SyntheticEvent& event : synthetic_) feed(event);
+
+        stepFrames(frameStart);
+        host_->update();
+        drawFrame();
+        if (!options_.screenshotDir.empty())
+            if (const auto name = screenshots_.afterFrame(director.sceneChanges(), director.isInTransition(),
+                                                          director.time()))
+                takeScreenshot(*name);
+        window_->swap();
+
+        double frameEnd = engine::Clock::nowSeconds();
+        // Where vsync does not hold the swap, the loop must not spin faster than the game
+        // runs.
+        const double spare = director.animationInterval() - (frameEnd - frameStart);
+        if (!options_.headless && spare > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+            frameEnd = engine::Clock::nowSeconds();
+        }
+        if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
+        quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());
+    }
+}
+
+void DesktopRun::stepFrames(double realNow) {
+    engine::Director& director = engine::Director::shared();
+    const double interval = director.animationInterval();
+    if (options_.headless) {
+        director.step(interval);
+        virtualElapsed_ += interval;
+        return;
+    }
+    owed_ += realNow - realLast_;
+    realLast_ = realNow;
+    const int frames = std::min(int(std::floor(owed_ / interval)), kMaxCatchUpFrames);
+    for (int i = 0; i < frames; ++i) director.step(interval);
+    owed_ = std::min(owed_ - frames * interval, interval);
+}
+
+bool DesktopRun::timeIsUp(double realNow) const {
+    if (!options_.seconds) return false;
+    const double elapsed = options_.headless ? virtualElapsed_ : realNow - realStart_;
+    return elapsed + 1e-9 >= *options_.seconds;
+}
+
+void DesktopRun::drawFrame() {
+    engine::Director& director = engine::Director::shared();
+    director.draw(*ctx_);
+    if (!adOverlay_) return;
+    // Over the finished frame, as a phone lays its advertisements over the game's view.
+    const engine::Size frame = director.frameSize();
+    ctx_->beginFrame(int(frame.width), int(frame.height), director.designResolution());
+    adOverlay_->draw(*ctx_, host_->ads(), director.time(), director.designResolution());
+    ctx_->endFrame();
+}
+
+void DesktopRun::takeScreenshot(const std::string& name) {
+    const std::string path = options_.screenshotDir + "/" + name;
+    if (saveScreenshot(*ctx_, path)) engine::log::info("screenshot %s", path.c_str());
+}
+
+void DesktopRun::handle(const engine::PlatformEvent& event) {
+    using Type = engine::PlatformEvent::Type;
+    engine::Director& director = engine::Director::shared();
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
+    const engine::Vec2 at = director.windowToDesign(event.position);
+    switch (event.type) {
+        case Type::TouchBegan: dispatcher.touchBegan(event.touchId, at); break;
+        case Type::TouchMoved: dispatcher.touchMoved(event.touchId, at); break;
+        case Type::TouchEnded: dispatcher.touchEnded(event.touchId, at); break;
+        case Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, at); break;
+        case Type::BackKey: dispatcher.backKey(); break;
+        case Type::Resized: director.setFrameSize({float(event.width), float(event.height)}); break;
+        case Type::EnterBackground: app_.applicationDidEnterBackground(); break;
+        case Type::EnterForeground:
+            app_.applicationWillEnterForeground();
+            realLast_ = engine::Clock::nowSeconds();  // the time away is not played
+            break;
+        case Type::Quit: quit_ = true; break;
+    }
+}
+
+void DesktopRun::feed(const SyntheticEvent& event) {
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
+    switch (event.type) {
+        case SyntheticEvent::Type::TouchBegan: dispatcher.touchBegan(event.touchId, event.location); break;
+        case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(event.touchId, event.location); break;
+        case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(event.touchId, event.location); break;
+        case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
+    }
+}
+
+}  // namespace
+
+int runDesktop(const HostOptions& options, engine::Application& app, const GameHooks& hooks,
+               std::unique_ptr<InputSource> input) {
+    DesktopRun run(options, app, hooks, std::move(input));
+    return run.run();
+}
+
+}  // namespace host

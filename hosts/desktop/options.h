@@ -1,0 +1,52 @@
+#pragma once
+// The desktop program's command line.
+//
+// Every option takes the form "--name" or "--name VALUE"; the table in options.cpp lists
+// them with their help text in the order --help shows them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host_profile.h"
+
+namespace host {
+
+struct HostOptions {
+    HostBehaviour behaviour = HostBehaviour::Desktop;
+    std::optional<double> adLoadsAfter;  // seconds of play before an advertisement is loaded
+    bool showAds = false;                // draw placeholder frames where a phone shows advertisements
+
+    int width = 540;  // window size in points, 9 : 16 portrait
+    int height = 960;
+    bool fullscreen = false;
+    bool mute = false;
+
+    std::string dataDir;      // "" is the per-user data folder
+    std::string picturesDir;  // "" is the user's pictures folder
+    std::string assetDir;     // "" is the folder the build put the assets in
+
+    bool headless = false;
+    std::optional<double> seconds;  // run this long, then quit
+    std::string screenshotDir;      // "" takes none
+    std::string hostLogPath;        // "" writes none
+
+    std::optional<std::uint64_t> monkeySeed;
+    int monkeyEvents = 0;
+};
+
+struct ParsedOptions {
+    HostOptions options;
+    bool help = false;
+    std::string error;  // empty when the command line is good
+};
+
+// The arguments after the program's name.
+ParsedOptions parseOptions(std::span<const std::string_view> arguments);
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+std::string helpText(std::string_view program);
+
+}  // namespace host

@@ -1,0 +1,73 @@
+#include "screens/character_selection.h"
+
+#include "screens/level_select.h"
+#include "screens/main_menu.h"
+#include "../support/game_test.h"
+
+namespace {
+
+using engine::Director;
+
+class CharacterSelectionTest : public gvtest::GameTest {
+protected:
+    CharacterSelection* start() {
+        run(CharacterSelection::createScene());
+        return screen<CharacterSelection>();
+    }
+};
+
+TEST_F(CharacterSelectionTest, AsksForTheBannerOneSecondAfterBuilding) {
+    installFullHost();
+    start();
+    EXPECT_EQ(countHost("CallShowBannerAd"), 0);
+    driver.advance(0.9);
+    EXPECT_EQ(countHost("CallShowBannerAd"), 0);
+    driver.advance(0.2);
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"HideBanner_Ad", "HideBox_Ad", "CallShowBannerAd"}));
+    EXPECT_TRUE(host.bannerVisible);
+}
+
+TEST_F(CharacterSelectionTest, ACharacterIsChosenOnceAndLeadsToTheLevels) {
+    CharacterSelection* characters = start();
+    driver.tapNode(characters->character(2));
+    EXPECT_EQ(WhichCharacter, 2);
+    EXPECT_EQ(audioLines, (std::vector<std::string>{"effect FruteTap.mp3", "effect tool_particle.mp3"}));
+    driver.tapNode(characters->character(1));
+    driver.tapNode(characters->homeButton());
+    driver.back();  // the back key is no touch: it still leaves for the menu
+    EXPECT_EQ(WhichCharacter, 2);
+    EXPECT_EQ(countAudio("effect FruteTap.mp3"), 1);
+}
+
+TEST_F(CharacterSelectionTest, ChoosingOpensTheLevelSelectAfterOneSecond) {
+    CharacterSelection* characters = start();
+    driver.tapNode(characters->character(3));
+    driver.advance(0.9);
+    EXPECT_EQ(screen<Level_Screen>(), nullptr);
+    driver.advance(0.2);
+    EXPECT_NE(screen<Level_Screen>(), nullptr);
+    EXPECT_EQ(WhichCharacter, 3);
+    EXPECT_EQ(Director::shared().transition().kind, engine::Transition::Kind::TiledFadeFromTopRight);
+}
+
+TEST_F(CharacterSelectionTest, HomeKeepsTheEarlierChoiceAndReturnsToTheMenu) {
+    WhichCharacter = 1;
+    CharacterSelection* characters = start();
+    driver.tapNode(characters->homeButton());
+    EXPECT_EQ(characters->homeButton()->opacity(), 254);
+    EXPECT_EQ(countAudio("effect FruteTap.mp3"), 1);
+    driver.advance(0.45);
+    EXPECT_NE(screen<MainScreen>(), nullptr);
+    EXPECT_EQ(Director::shared().transition().kind, engine::Transition::Kind::CrossFade);
+    EXPECT_EQ(WhichCharacter, 1);
+}
+
+TEST_F(CharacterSelectionTest, BackKeyReturnsToTheMenu) {
+    WhichCharacter = 3;
+    start();
+    driver.back();
+    EXPECT_NE(screen<MainScreen>(), nullptr);
+    EXPECT_EQ(WhichCharacter, 3);
+}
+
+}  // namespace
