@@ -10,7 +10,10 @@ Image captureScreen(RenderContext& ctx) {
         log::warn("screenshot asked for while drawing into a target");
         return {};
     }
-    return ctx.readPixels();
+    Image image = ctx.readPixels();
+    premultiplyAlpha(image.pixels);  // back to the framebuffer's own colours
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
 }
 
 bool saveScreenshot(RenderContext& ctx, const std::string& path) {

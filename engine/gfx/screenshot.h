@@ -10,7 +10,8 @@ namespace engine {
 
 class RenderContext;
 
-// The screen's pixels of the frame drawn last, straight alpha, top row first.
+// The frame drawn last as the window shows it: top row first, opaque, with the
+// colours the framebuffer holds (whatever alpha the drawing left there is not shown).
 Image captureScreen(RenderContext& ctx);
 // Saves them as a PNG, atomically; false when there is nothing to save or the write fails.
 bool saveScreenshot(RenderContext& ctx, const std::string& path);

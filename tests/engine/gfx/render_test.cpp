@@ -5,6 +5,8 @@
 
 #include "gfx/counters.h"
 #include "gfx/render_target.h"
+#include "gfx/screenshot.h"
+#include "platform/files.h"
 #include "gl_fixture.h"
 
 namespace engine {
@@ -235,6 +237,23 @@ TEST_F(RenderTest, TargetsWorkBetweenFrames) {
     ctx().popTarget();
     EXPECT_TRUE(near(pixels.at(3, 3), kGreen));
     EXPECT_EQ(ctx().currentTarget(), nullptr);
+}
+
+TEST_F(RenderTest, ScreenshotIsTheFrameAsShownAndSavesAsPng) {
+    frame([&](RenderContext& c) {
+        c.drawRect(Affine::identity(), {0, 64, 128, 64}, {0, 100, 0, 100}, kBlendAdditive);  // leaves alpha < 1
+    }, {0, 0, 0, 0});
+    const Image shot = captureScreen(ctx());
+    ASSERT_EQ(shot.width, testgl::kFrameSide);
+    EXPECT_TRUE(near(at(shot, 10, 100), {0, 100, 0, 255}));
+    EXPECT_TRUE(near(at(shot, 10, 10), kBlackPixel));
+    const std::string path = ::testing::TempDir() + "gv-shot.png";
+    ASSERT_TRUE(saveScreenshot(ctx(), path));
+    const auto bytes = Files::readFile(path);
+    ASSERT_TRUE(bytes);
+    const auto reloaded = decodePng(*bytes);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->pixels, shot.pixels);
 }
 
 TEST_F(RenderTest, TexturesOfAReplacedRendererDrawNothing) {

@@ -20,6 +20,21 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
+// The environment the program runs in: this one, except that a sanitizer build does not
+// count the GL driver's start-up allocations, which the driver's unloading at exit leaves
+// nameless (this code's own leaks are caught by the tests that run without GL).
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> env;
+    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        if (entry.starts_with("ASAN_OPTIONS=")) asan = std::string(entry) + ":detect_leaks=0";
+        else env.emplace_back(entry);
+    }
+    env.push_back(asan);
+    return env;
+}
+
 ProgramRun runProgram(const std::vector<std::string>& arguments, const TempFolder& folder) {
     const std::string outputPath = folder / "output.txt";
     std::vector<std::string> all{GLOAMVEIL_PROGRAM};
@@ -27,13 +42,17 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const TempFolde
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = childEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     ProgramRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
