@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
         if (i == 2) s->setOpacity(120);
         if (i == 3) s->setScale(1.4f, 0.7f);
     }
-    // A progress bar at 65%.
+    // A progress bar at 37%.
     auto* bar = scene->addChild(ProgressBar::create("bar.png"));
     bar->setPosition(384, 780);
-    bar->setPercentage(65);
+    bar->setPercentage(37);
     // A canvas painted over and then erased with a stroke of soft stamps.
     auto* canvas = scene->addChild(Canvas::create(300, 300));
     canvas->setPosition(200, 480);
@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     auto* label = scene->addChild(Label::create("Gloamveil", "arial.ttf", 64));
     label->setPosition(384, 150);
     label->setColor({255, 244, 201});
+    label->enableOutline({42, 20, 51, 255}, 4);
     auto* sparkle = scene->addChild(ParticleSystem::create("sparkle.plist"));
     sparkle->setPosition(600, 200);
     for (int i = 0; i < 60; ++i) sparkle->update(1.0f / 60);
