@@ -1,3 +1,4 @@
+#include <optional>
 #include "desktop_run.h"
 
 #include <sys/stat.h>
@@ -237,12 +238,14 @@ void DesktopRun::loop() {
 
         stepFrames(frameStart);
         host_->update();
-        drawFrame();
+        std::optional<std::string> screenshot;
         if (!options_.screenshotDir.empty())
-            if (const auto name = screenshots_.afterFrame(director.sceneChanges(), director.isInTransition(),
-                                                          director.time()))
-                takeScreenshot(*name);
-        window_->swap();
+            screenshot = screenshots_.afterFrame(director.sceneChanges(), director.isInTransition(), director.time());
+        if (screenshot || director.frames() % std::uint64_t(options_.drawEvery) == 0) {
+            drawFrame();
+            if (screenshot) takeScreenshot(*screenshot);
+            window_->swap();
+        }
 
         double frameEnd = engine::Clock::nowSeconds();
         // Where vsync does not hold the swap, the loop must not spin faster than the game

@@ -9,7 +9,7 @@ namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, Seconds, Screenshots, HostLog, Monkey, Events, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Help
 };
 
 struct OptionSpec {
@@ -30,6 +30,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::PicturesDir, "--pictures-dir", "DIR", "copy saved pictures into DIR (default: the pictures folder)"},
     {Option::Assets, "--assets", "DIR", "read the game's assets from DIR (default: the build's)"},
     {Option::Headless, "--headless", "", "no display and no sound device; virtual time, as fast as it goes"},
+    {Option::DrawEvery, "--draw-every", "N", "headless: draw only every Nth frame (default 1; screenshots are always drawn)"},
     {Option::Seconds, "--seconds", "T", "quit after T seconds (virtual seconds when headless)"},
     {Option::Screenshots, "--screenshots", "DIR", "save a PNG into DIR at every scene change and at the end"},
     {Option::HostLog, "--host-log", "FILE", "write one line per host call: <virtual seconds> <class> <method>"},
@@ -99,6 +100,12 @@ std::string apply(const OptionSpec& spec, std::string_view value, ParsedOptions&
         case Option::PicturesDir: o.picturesDir = value; return value.empty() ? bad("a folder") : std::string();
         case Option::Assets: o.assetDir = value; return value.empty() ? bad("a folder") : std::string();
         case Option::Headless: o.headless = true; return {};
+        case Option::DrawEvery: {
+            const auto n = parseNumber<int>(value);
+            if (!n || *n <= 0) return bad("a positive whole number");
+            o.drawEvery = *n;
+            return {};
+        }
         case Option::Seconds:
             o.seconds = parseSeconds(value);
             return o.seconds && *o.seconds > 0 ? std::string() : bad("a positive number of seconds");
@@ -122,6 +129,7 @@ std::string apply(const OptionSpec& spec, std::string_view value, ParsedOptions&
 std::string checkCombination(const HostOptions& o) {
     if (o.monkeySeed.has_value() != (o.monkeyEvents > 0)) return "--monkey and --events go together";
     if (o.headless && !o.seconds && !o.monkeySeed) return "--headless needs --seconds (or --monkey) to know when to stop";
+    if (o.drawEvery != 1 && !o.headless) return "--draw-every is for headless runs";
     if (o.adLoadsAfter && o.behaviour == HostBehaviour::Minimal)
         return "--ad-after needs a host with advertisements; the minimal host has none";
     return {};

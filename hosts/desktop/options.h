@@ -31,6 +31,10 @@ struct HostOptions {
     bool headless = false;
     std::optional<double> seconds;  // run this long, then quit
     std::string screenshotDir;      // "" takes none
+    // Headless, only every Nth frame is drawn (screenshot frames always are): drawing
+    // on the software rasteriser costs far more than the game's own work, and long
+    // monkey and soak runs test the game, not the rasteriser.
+    int drawEvery = 1;
     std::string hostLogPath;        // "" writes none
 
     std::optional<std::uint64_t> monkeySeed;

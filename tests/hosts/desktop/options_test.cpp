@@ -37,6 +37,8 @@ TEST(Options, EachOptionReachesItsField) {
         {{"--host-log", "calls.log"}, [](const HostOptions& o) { return o.hostLogPath == "calls.log"; }},
         {{"--headless", "--monkey", "7", "--events", "200"},
          [](const HostOptions& o) { return o.monkeySeed == 7u && o.monkeyEvents == 200; }},
+        {{"--headless", "--seconds", "5", "--draw-every", "6"},
+         [](const HostOptions& o) { return o.headless && o.drawEvery == 6; }},
         {{"--seconds", "5"}, [](const HostOptions& o) { return o.seconds == 5.0 && !o.headless; }},
         {{"--size", "400x400", "--size", "600x800"}, [](const HostOptions& o) { return o.width == 600; }},
     };
@@ -73,6 +75,8 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
         {{"--monkey", "x", "--events", "3"}, "whole number"},
         {{"--monkey", "3"}, "go together"},
         {{"--events", "3"}, "go together"},
+        {{"--draw-every", "4"}, "for headless runs"},
+        {{"--headless", "--seconds", "1", "--draw-every", "0"}, "positive whole number"},
         {{"--headless"}, "--headless needs --seconds"},
         {{"--host", "minimal", "--ad-after", "3"}, "minimal host has none"},
         {{"--data-dir", ""}, "needs a folder"},
