@@ -5,6 +5,16 @@ if(GV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(GV_SANITIZE)
+  # SDL unloads the GL driver before LeakSanitizer looks at exit, which turns what the
+  # driver keeps into leaks of an unknown library that no suppression can name. GL tests
+  # load the driver first, so that it stays (scripts/test.sh does the same for the monkey).
+  find_file(GV_MESA_DRI_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri NO_DEFAULT_PATH)
+  if(GV_MESA_DRI_DRIVER)
+    set(GV_GL_DRIVERS_KEPT "libEGL_mesa.so.0 ${GV_MESA_DRI_DRIVER}")
+  endif()
+endif()
+
 if(GV_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
@@ -35,9 +45,14 @@ function(gv_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gv_defaults(${name})
-  set(props "")
+  # Under the sanitizers, LeakSanitizer ignores what the GL and sound drivers keep at exit.
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   if(T_GL)
-    set(props ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    list(APPEND env "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy")
+    if(GV_SANITIZE AND GV_GL_DRIVERS_KEPT)
+      list(APPEND env "LD_PRELOAD=${GV_GL_DRIVERS_KEPT}" "ASAN_OPTIONS=verify_asan_link_order=0")
+    endif()
   endif()
+  set(props ENVIRONMENT "${env}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -32,6 +32,9 @@ public:
     virtual void setEffectsVolume(float volume) = 0;   // 0 to 1, clamped
     // Decodes the effect now, so that its first play does not wait for the file.
     virtual void preloadEffect(const std::string& name) = 0;
+    // Effects playing now, loops included: a loop that its screen never stopped plays on
+    // after the screen is gone (leak checks).
+    virtual int playingEffectCount() const { return 0; }
 };
 
 Audio& audio();

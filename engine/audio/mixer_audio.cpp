@@ -110,6 +110,8 @@ Mix_Chunk* MixerAudio::effect(const std::string& name) {
 
 void MixerAudio::preloadEffect(const std::string& name) { effect(name); }
 
+int MixerAudio::playingEffectCount() const { return Mix_Playing(-1); }
+
 unsigned MixerAudio::playEffect(const std::string& name, bool loop) {
     Mix_Chunk* chunk = effect(name);
     if (!chunk) return 0;

@@ -46,6 +46,7 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
     void preloadEffect(const std::string& name) override;
+    int playingEffectCount() const override;
 
 private:
     struct ChunkDeleter {

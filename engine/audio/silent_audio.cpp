@@ -35,12 +35,19 @@ void SilentAudio::setMusicVolume(float volume) {
 unsigned SilentAudio::playEffect(const std::string& name, bool loop) {
     if (++lastEffectId_ == 0) lastEffectId_ = 1;
     events_.push_back({Kind::PlayEffect, name, loop, 0, lastEffectId_});
+    if (loop) loopsPlaying_.push_back(lastEffectId_);
     return lastEffectId_;
 }
 
-void SilentAudio::stopEffect(unsigned id) { events_.push_back({Kind::StopEffect, {}, false, 0, id}); }
+void SilentAudio::stopEffect(unsigned id) {
+    events_.push_back({Kind::StopEffect, {}, false, 0, id});
+    std::erase(loopsPlaying_, id);
+}
 
-void SilentAudio::stopAllEffects() { events_.push_back({Kind::StopAllEffects}); }
+void SilentAudio::stopAllEffects() {
+    events_.push_back({Kind::StopAllEffects});
+    loopsPlaying_.clear();
+}
 
 void SilentAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);

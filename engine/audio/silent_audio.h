@@ -40,6 +40,8 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
     void preloadEffect(const std::string& name) override;
+    // Nothing sounds, so a one-shot effect is over at once; a loop plays until stopped.
+    int playingEffectCount() const override { return int(loopsPlaying_.size()); }
 
     // Every call in order, the ones that changed nothing included.
     const std::vector<Event>& events() const { return events_; }
@@ -59,6 +61,7 @@ private:
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
     unsigned lastEffectId_ = 0;
+    std::vector<unsigned> loopsPlaying_;
 };
 
 }  // namespace engine

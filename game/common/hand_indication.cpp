@@ -9,6 +9,7 @@
 #include "base/random.h"
 #include "common/effects.h"
 #include "common/hand_indication_layout.h"
+#include "common/screen_kit.h"
 #include "input/events.h"
 #include "sched/director.h"
 #include "screens/level_select.h"
@@ -149,7 +150,7 @@ void Hand_Indication::OnButtonClick(PushButton* sender, TouchEventType event) {
         closeExitPrompt();
     } else if (sender->tag() == kYesTag) {
         audio().playEffect(kTapSound);
-        Director::shared().replaceScene(Level_Screen::createScene(), Transition::fade(L::kLeaveFadeSeconds));
+        leaveScreen(this, Level_Screen::createScene(), Transition::fade(L::kLeaveFadeSeconds));
     } else {
         return;
     }

@@ -8,6 +8,14 @@ bool hitTest(const engine::Node* node, engine::Vec2 worldPoint) {
     return node->boundingBox().contains(node->parent()->convertToNodeSpace(worldPoint));
 }
 
+void leaveScreen(const engine::Node* from, std::unique_ptr<engine::Scene> next, engine::Transition transition) {
+    const engine::Node* root = from;
+    while (root && root->parent()) root = root->parent();
+    engine::Director& director = engine::Director::shared();
+    if (!root || root != director.runningScene()) return;
+    director.replaceScene(std::move(next), transition);
+}
+
 std::vector<std::string> numberedImages(const char* pattern, int count) {
     std::vector<std::string> names;
     names.reserve(count);

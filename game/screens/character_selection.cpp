@@ -56,11 +56,11 @@ CharacterSelection::CharacterSelection() {
     handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };
     addTouchListener(this, std::move(handlers));
     setInputEnabled(true);
-    addBackKeyListener(this, [] { goToMainMenu(); });
+    addBackKeyListener(this, [this] { goToMainMenu(); });
 }
 
 void CharacterSelection::goToMainMenu() {
-    Director::shared().replaceScene(MainScreen::createScene(), Transition::crossFade(L::kTransitionSeconds));
+    leaveScreen(this, MainScreen::createScene(), Transition::crossFade(L::kTransitionSeconds));
 }
 
 bool CharacterSelection::touchBegan(Vec2 location) {
@@ -72,7 +72,7 @@ bool CharacterSelection::touchBegan(Vec2 location) {
         TapSound();
         homeButton_->setOpacity(254);
         runAction(homeButton_, sequence(scaleTo(L::kHomePressHalf, L::kHomePressScale),
-                                        scaleTo(L::kHomePressHalf, 1), callFunc([] { goToMainMenu(); })));
+                                        scaleTo(L::kHomePressHalf, 1), callFunc([this] { goToMainMenu(); })));
     }
 
     for (int n = 1; n <= L::kCharacterCount; ++n) {
@@ -80,10 +80,9 @@ bool CharacterSelection::touchBegan(Vec2 location) {
         if (!hitTest(character, location) || character->opacity() != 255) continue;
         TapSound();
         WhichCharacter = n;
-        runAction(background_, sequence(delay(L::kChooseDelay), callFunc([] {
-                                            Director::shared().replaceScene(
-                                                Level_Screen::createScene(),
-                                                Transition::tiledFadeFromTopRight(L::kTransitionSeconds));
+        runAction(background_, sequence(delay(L::kChooseDelay), callFunc([this] {
+                                            leaveScreen(this, Level_Screen::createScene(),
+                                                        Transition::tiledFadeFromTopRight(L::kTransitionSeconds));
                                         }),
                                         delay(L::kChooseLockAfter)));
         playParticle_->setPosition(character->position());

@@ -19,7 +19,7 @@ public:
 
 private:
     bool touchBegan(engine::Vec2 location);
-    static void goToMainMenu();
+    void goToMainMenu();
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* title_ = nullptr;

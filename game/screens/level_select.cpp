@@ -129,9 +129,8 @@ bool Level_Screen::touchBegan(Vec2 location) {
     return true;
 }
 
-void Level_Screen::Redirect() { Director::shared().replaceScene(LoadingScreen::createScene()); }
+void Level_Screen::Redirect() { leaveScreen(this, LoadingScreen::createScene()); }
 
 void Level_Screen::HomeRedirect() {
-    Director::shared().replaceScene(CharacterSelection::createScene(),
-                                    Transition::crossFade(L::kToCharactersSeconds));
+    leaveScreen(this, CharacterSelection::createScene(), Transition::crossFade(L::kToCharactersSeconds));
 }

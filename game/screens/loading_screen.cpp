@@ -67,10 +67,10 @@ void LoadingScreen::OpenLevels() {
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Hide_Box_Ad();
     if (auto scene = createLevelScene(whichLevel)) {
-        Director::shared().replaceScene(std::move(scene), Transition::crossFade(L::kTransitionSeconds));
+        leaveScreen(this, std::move(scene), Transition::crossFade(L::kTransitionSeconds));
     }
 }
 
 void LoadingScreen::GoToMain() {
-    Director::shared().replaceScene(MainScreen::createScene(), Transition::crossFade(L::kTransitionSeconds));
+    leaveScreen(this, MainScreen::createScene(), Transition::crossFade(L::kTransitionSeconds));
 }

@@ -192,6 +192,9 @@ bool MainScreen::touchBegan(Vec2 location) {
 }
 
 void MainScreen::backKey() {
+    // Once play is pressed the menu is on its way out: no prompt (and no box
+    // advertisement) opens over the characters.
+    if (playButton_->opacity() != 255) return;
     exitPromptOpen_ = !exitPromptOpen_;
     runAction(exitPrompt_, easeBackOut(scaleTo(L::kPromptSeconds, exitPromptOpen_ ? 1.0f : 0.0f)));
     if (exitPromptOpen_) {
@@ -217,6 +220,5 @@ void MainScreen::OnButtonClick(PushButton* sender, TouchEventType event) {
 }
 
 void MainScreen::Redirect() {
-    Director::shared().replaceScene(CharacterSelection::createScene(),
-                                    Transition::tiledFadeFromTopRight(L::kToCharactersSeconds));
+    leaveScreen(this, CharacterSelection::createScene(), Transition::tiledFadeFromTopRight(L::kToCharactersSeconds));
 }

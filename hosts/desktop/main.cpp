@@ -7,8 +7,10 @@
 #include "app/entry_points.h"
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "autoplay_source.h"
 #include "desktop_run.h"
 #include "monkey.h"
+#include "monkey_game.h"
 #include "options.h"
 
 int main(int argc, char** argv) {
@@ -25,13 +27,14 @@ int main(int argc, char** argv) {
     }
     const host::HostOptions& options = parsed.options;
 
-    std::unique_ptr<host::InputSource> input;
-    if (options.monkeySeed) input = std::make_unique<host::Monkey>(*options.monkeySeed, options.monkeyEvents);
-
     const host::GameHooks hooks{
         {AppActivityClassName, kConnectivityClassName},
         [] { Java_org_gloamveil_app_AppActivity_rewardVideoWatched(nullptr, nullptr); },
     };
     GameApplication app;
+    std::unique_ptr<host::InputSource> input;
+    if (options.monkeySeed)
+        input = std::make_unique<host::Monkey>(*options.monkeySeed, options.monkeyEvents, host::gameMonkeyHooks(app));
+    if (options.autoplay) input = std::make_unique<host::AutoplaySource>();
     return host::runDesktop(options, app, hooks, std::move(input));
 }

@@ -9,7 +9,7 @@ namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, Help
 };
 
 struct OptionSpec {
@@ -36,6 +36,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::HostLog, "--host-log", "FILE", "write one line per host call: <virtual seconds> <class> <method>"},
     {Option::Monkey, "--monkey", "SEED", "random touches, drags and back presses (needs --events)"},
     {Option::Events, "--events", "N", "how many the monkey makes; fails on a fault or a frame over 1 s"},
+    {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
     {Option::Help, "--help", "", "show this help"},
 };
 
@@ -120,6 +121,7 @@ std::string apply(const OptionSpec& spec, std::string_view value, ParsedOptions&
             o.monkeyEvents = *n;
             return {};
         }
+        case Option::Autoplay: o.autoplay = true; return {};
         case Option::Help: parsed.help = true; return {};
     }
     return {};
@@ -128,7 +130,8 @@ std::string apply(const OptionSpec& spec, std::string_view value, ParsedOptions&
 // Options that only make sense together.
 std::string checkCombination(const HostOptions& o) {
     if (o.monkeySeed.has_value() != (o.monkeyEvents > 0)) return "--monkey and --events go together";
-    if (o.headless && !o.seconds && !o.monkeySeed) return "--headless needs --seconds (or --monkey) to know when to stop";
+    if (o.monkeySeed && o.autoplay) return "--monkey and --autoplay are two different players: choose one";
+    if (o.headless && !o.seconds && !o.monkeySeed && !o.autoplay) return "--headless needs --seconds (or --monkey) to know when to stop";
     if (o.drawEvery != 1 && !o.headless) return "--draw-every is for headless runs";
     if (o.adLoadsAfter && o.behaviour == HostBehaviour::Minimal)
         return "--ad-after needs a host with advertisements; the minimal host has none";

@@ -39,6 +39,7 @@ struct HostOptions {
 
     std::optional<std::uint64_t> monkeySeed;
     int monkeyEvents = 0;
+    bool autoplay = false;  // play every built level by script
 };
 
 struct ParsedOptions {

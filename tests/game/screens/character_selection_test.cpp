@@ -62,6 +62,39 @@ TEST_F(CharacterSelectionTest, HomeKeepsTheEarlierChoiceAndReturnsToTheMenu) {
     EXPECT_EQ(WhichCharacter, 1);
 }
 
+// A screen on its way out does not navigate again: whichever way the player left first
+// is where they end up, with one change of scene.
+TEST_F(CharacterSelectionTest, LeavingOneWayCancelsTheOther) {
+    struct Case {
+        const char* name;
+        bool chooseFirst;  // else the home button first
+        bool thenBack;     // else a character or the home button is tapped after
+        bool levelSelectWins;
+    };
+    for (const Case& c : {Case{"choose, then back", true, true, false},
+                          Case{"home, then back", false, true, false},
+                          Case{"home, then a character", false, false, false},
+                          Case{"choose, then home", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        Director::shared().replaceScene(CharacterSelection::createScene());
+        driver.frames(1);
+        CharacterSelection* characters = screen<CharacterSelection>();
+        ASSERT_NE(characters, nullptr);
+        const auto changes = Director::shared().sceneChanges();
+        driver.tapNode(c.chooseFirst ? characters->character(1) : characters->homeButton());
+        driver.advance(0.1);
+        if (c.thenBack) {
+            driver.back();
+        } else {
+            driver.tapNode(c.chooseFirst ? characters->homeButton() : characters->character(2));
+        }
+        driver.advance(4);
+        EXPECT_EQ(screen<Level_Screen>() != nullptr, c.levelSelectWins);
+        EXPECT_EQ(screen<MainScreen>() != nullptr, !c.levelSelectWins);
+        EXPECT_EQ(Director::shared().sceneChanges(), changes + 1);
+    }
+}
+
 TEST_F(CharacterSelectionTest, BackKeyReturnsToTheMenu) {
     WhichCharacter = 3;
     start();

@@ -133,6 +133,16 @@ TEST_F(LevelSelectTest, HomeDuringAPageTurnStillLeadsToTheCharacters) {
     EXPECT_EQ(Director::shared().transition().kind, engine::Transition::Kind::CrossFade);
 }
 
+TEST_F(LevelSelectTest, HomeThenBackChangesSceneOnce) {
+    Level_Screen* levels = start();
+    const auto changes = Director::shared().sceneChanges();
+    driver.tapNode(levels->homeButton());
+    driver.back();
+    driver.advance(3);
+    EXPECT_NE(screen<CharacterSelection>(), nullptr);
+    EXPECT_EQ(Director::shared().sceneChanges(), changes + 1);
+}
+
 TEST_F(LevelSelectTest, BackKeyLeavesAtOnce) {
     start();
     driver.back();

@@ -66,6 +66,18 @@ TEST_F(MainMenuTest, PlayTappedTwiceStartsOneTransitionToTheCharacters) {
     EXPECT_EQ(Director::shared().sceneChanges(), changes + 1);
 }
 
+TEST_F(MainMenuTest, NoExitPromptOnceOnTheWayToTheCharacters) {
+    installFullHost();
+    MainScreen* menu = startSettled();
+    driver.tapNode(menu->playButton());
+    driver.advance(0.3);
+    driver.back();
+    EXPECT_FALSE(menu->exitPromptOpen());
+    EXPECT_FALSE(host.boxVisible);
+    driver.advance(1);
+    EXPECT_NE(screen<CharacterSelection>(), nullptr);
+}
+
 TEST_F(MainMenuTest, SoundSwitchRemembersItsStateAcrossVisits) {
     sound = 1;
     MainScreen* menu = start();

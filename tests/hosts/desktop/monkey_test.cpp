@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "input/events.h"
 #include "sched/director.h"
 #include "testing/driver.h"
@@ -82,15 +85,22 @@ TEST_F(MonkeyTest, SameSeedSameGesturesAndEveryTouchEnds) {
     EXPECT_NE(a, c);
     EXPECT_EQ(first.eventsDone(), 60);
     EXPECT_EQ(first.exitStatus(), 0);
-    int down = 0, backs = 0;
+    // Each finger goes down once before it comes up, and every finger comes up.
+    std::map<int, int> down;
+    int most = 0;
     for (const auto& frame : a)
         for (const SyntheticEvent& e : frame) {
-            if (e.type == SyntheticEvent::Type::TouchBegan) ++down;
-            if (e.type == SyntheticEvent::Type::TouchEnded) --down;
-            if (e.type == SyntheticEvent::Type::BackKey) ++backs;
-            EXPECT_TRUE(down == 0 || down == 1);
+            if (e.type == SyntheticEvent::Type::TouchBegan) ++down[e.touchId];
+            if (e.type == SyntheticEvent::Type::TouchEnded) --down[e.touchId];
+            if (e.type == SyntheticEvent::Type::BackKey) continue;
+            EXPECT_TRUE(down[e.touchId] == 0 || down[e.touchId] == 1) << "finger " << e.touchId;
+            int fingers = 0;
+            for (const auto& [id, n] : down) fingers += n;
+            most = std::max(most, fingers);
         }
-    EXPECT_EQ(down, 0);
+    for (const auto& [id, n] : down) EXPECT_EQ(n, 0) << "finger " << id;
+    EXPECT_LE(most, Monkey::kMaxFingers);
+    EXPECT_GT(most, 1) << "no multi-finger scribble in 60 gestures";
     EXPECT_FALSE(engine::EventDispatcher::shared().isTouchDown(0));
 }
 
@@ -112,6 +122,71 @@ TEST_F(MonkeyTest, SlowFrameOrLoggedErrorFailsTheRun) {
     Monkey fine(1, 1);
     fine.frameDone({3.0, Monkey::kMaxFrameSeconds, 0});
     EXPECT_EQ(fine.exitStatus(), 0);
+}
+
+// A scripted screen for the reach: the probe reads whatever the test sets.
+class MonkeyReachTest : public MonkeyTest {
+protected:
+    MonkeyHooks hooks() {
+        return {[this] { return screen; }, [this] { ++relaunches; }};
+    }
+    void frame(Monkey& monkey, int n = 1) {
+        for (int i = 0; i < n; ++i) monkey.frameDone({});
+    }
+    ScreenState screen{"Menu", -1, false};
+    int relaunches = 0;
+};
+
+TEST_F(MonkeyReachTest, PromptsAnsweredNoAndYesAndDeepestStep) {
+    Monkey monkey(1, 1000, hooks());
+    frame(monkey);
+    screen = {"Menu", -1, true};
+    frame(monkey);
+    screen = {"Menu", -1, false};  // closed and the screen stays: No
+    frame(monkey, 100);
+    screen = {"Menu", -1, true};
+    frame(monkey);
+    screen = {"Menu", -1, false};  // closed, then left soon after: Yes
+    frame(monkey, 30);
+    screen = {"Level", 3, false};
+    frame(monkey);
+    screen = {"Level", 1, false};
+    frame(monkey);
+    const ScreenReach& menu = monkey.reach().at("Menu");
+    EXPECT_EQ(menu.visits, 1);
+    EXPECT_EQ(menu.promptsOpened, 2);
+    EXPECT_EQ(menu.promptsDeclined, 1);
+    EXPECT_EQ(menu.promptsAccepted, 1);
+    EXPECT_EQ(monkey.reach().at("Level").deepestStep, 3);
+    EXPECT_EQ(monkey.reach().at("Level").visits, 1);
+}
+
+TEST_F(MonkeyReachTest, EndOfTheGameAndDeadEndsRelaunch) {
+    Monkey monkey(1, 1000, hooks());
+    screen = {"Menu", -1, true};
+    frame(monkey);
+    engine::Director::shared().end();
+    frame(monkey);
+    EXPECT_EQ(relaunches, 1);
+    EXPECT_EQ(monkey.reach().at("Menu").promptsAccepted, 1);
+    engine::Director::shared().reset();
+
+    screen = {"Loading", -1, false};
+    frame(monkey, int(Monkey::kDeadEndFrames) - 1);
+    EXPECT_EQ(relaunches, 1);
+    frame(monkey, 2);
+    EXPECT_EQ(relaunches, 2);
+    EXPECT_EQ(monkey.reach().at("Loading").deadEnds, 1);
+    EXPECT_EQ(monkey.relaunches(), 2);
+}
+
+TEST_F(MonkeyReachTest, WithoutAProbeTheScreenIsItsLayersType) {
+    EXPECT_EQ(Monkey::layerName().screen, "engine::Layer");
+    Monkey monkey(3, 40);
+    play(monkey);
+    ASSERT_EQ(monkey.reach().count("engine::Layer"), 1u);
+    EXPECT_GT(monkey.reach().at("engine::Layer").frames, 40);
+    EXPECT_TRUE(monkey.summary().at(1).starts_with("monkey reached engine::Layer: 1 visits"));
 }
 
 }  // namespace

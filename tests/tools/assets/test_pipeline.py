@@ -1,6 +1,7 @@
 """The asset pipeline on a small source tree: incremental, deterministic, strict about bad sources."""
 
 import base64
+import dataclasses
 import gzip
 import os
 import pathlib
@@ -14,7 +15,7 @@ import unittest
 
 sys.path.insert(0, os.environ.get("GV_PIPELINE_DIR", str(pathlib.Path(__file__).resolve().parents[3] / "tools/assets")))
 
-from gvassets import names, pipeline, png  # noqa: E402
+from gvassets import measure, names, pipeline, png, sounds  # noqa: E402
 
 CIRCLE_SVG = """<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" data-trim="true">
   {{include parts/dot.svgpart}}</svg>"""
@@ -140,6 +141,36 @@ class PipelineTest(unittest.TestCase):
             self.assertGreater(peak, 0.8, name)  # normalised to about -1 dBFS
             self.assertLess(peak, 1.0, name)
 
+    def test_sounds_start_at_once_and_the_loop_has_no_gap(self):
+        # What the game's decoder hears: no encoder delay before the tap, and the loop exactly
+        # its two seconds (one bar at 120 beats a minute), so that its repeats join.
+        self.build()
+        tap = measure.measure(measure.decode_mp3(self.out / "Tap & Go 1.mp3"))
+        self.assertLess(tap.lead_ms, 2)
+        self.assertAlmostEqual(tap.seconds, 0.1, delta=0.002)
+        tune = measure.decode_mp3(self.out / "Tune.mp3")
+        self.assertEqual(len(tune.samples) // tune.channels, 2 * tune.rate)
+
+    def test_a_loop_runs_from_its_end_into_its_start(self):
+        # A steady hum with a slow pulse: faded at both ends it would dip at every repeat.
+        (self.source / "sounds/effects.toml").write_text(
+            EFFECTS + '["Hum.mp3"]\nloop = 0.1\nlayers = ["synth 0.5 pinknoise tremolo 10 40", "synth 0.5 sine 220 vol 0.3"]\n')
+        self.assertEqual(self.build().failed, [])
+        hum = measure.measure(measure.decode_mp3(self.out / "Hum.mp3"))
+        self.assertAlmostEqual(hum.seconds, 0.4, delta=0.002)
+        self.assertLess(hum.seam_dip_db, 3)
+        self.assertEqual(measure.sound_kinds(self.source)["Hum.mp3"], "loop")
+
+    def test_a_quiet_take_keeps_its_soft_tail(self):
+        # A note dying away linearly from -30 dBFS: trimmed at a fixed level it would lose its
+        # last tenth; trimmed below its own peak it keeps nearly all of it.
+        raw, final = self.temp / "raw.wav", self.temp / "final.wav"
+        sounds.sox(["-n", "-r", "44100", "-c", "1", str(raw), "synth", "0.4", "sine", "440", "fade", "t", "0", "0.4", "0.4",
+                    "vol", "0.03"], "test")
+        sounds.finish(raw, final, "test", trim_end=True)
+        seconds = float(subprocess.run(["soxi", "-D", str(final)], capture_output=True, text=True).stdout)
+        self.assertGreater(seconds, 0.39)
+
     @staticmethod
     def peak(path: pathlib.Path) -> float:
         stat = subprocess.run(["sox", str(path), "-n", "stat"], capture_output=True, text=True).stderr
@@ -168,6 +199,7 @@ class PipelineTest(unittest.TestCase):
             ("images/shapes/Loop.svg", "{{include shapes/Loop.svg}}", "include cycle"),
             ("sounds/effects.toml", '["X.mp3"]\nlayers = []\n', "needs layers"),
             ("sounds/effects.toml", '["X.wav"]\nlayers = ["synth 0.1 sine 440"]\n', "ending in .mp3"),
+            ("sounds/effects.toml", '["X.mp3"]\nloop = 2\nlayers = ["synth 0.1 sine 440"]\n', "crossfade"),
             ("music/Tune.score.toml", SCORE.replace("C3:8", "C3:7"), "holds 7 eighths, not 8"),
             ("music/Tune.score.toml", SCORE.replace("C3:8", "H3:8"), '"H3" is not a pitch'),
             ("music/Tune.score.toml", SCORE.replace("| C3:8 |", "| C3:8 | C3:8 |"), "different numbers of bars"),
@@ -191,6 +223,26 @@ class PipelineTest(unittest.TestCase):
     def test_a_layer_that_clips_fails_the_build(self):
         (self.source / "sounds/effects.toml").write_text('["Loud.mp3"]\nlayers = ["synth 0.1 sine 440 vol 20"]\n')
         self.assertEqual(self.build().failed, ["sounds/effects.toml (Loud.mp3)"])
+
+
+class SoundLimitsTest(unittest.TestCase):
+    def test_each_fault_is_named(self):
+        good = measure.Measure(seconds=0.5, peak_db=-1.0, rms_db=-15, lead_ms=0.5, tail_db=-50, seam_dip_db=0.5)
+        cases = [
+            ("effect", {}, []),
+            ("effect", {"peak_db": 0.2}, ["clips"]),
+            ("music", {"peak_db": -6.0}, ["too quiet"]),
+            ("effect", {"lead_ms": 25.0}, ["starts late"]),
+            ("word", {"lead_ms": 25.0, "tail_db": -12.0}, ["starts late", "cut off"]),
+            ("effect", {"tail_db": -12.0}, []),  # a loop ends where it starts again
+            ("music", {"lead_ms": 400.0}, []),  # a tune may begin on a rest
+            ("loop", {"seam_dip_db": 9.0}, ["gaps where it repeats"]),
+            ("effect", {"seam_dip_db": 9.0}, []),  # played once, it never meets its start
+        ]
+        for kind, changes, expected in cases:
+            with self.subTest(kind=kind, changes=changes):
+                found = measure.problems(kind, dataclasses.replace(good, **changes))
+                self.assertEqual([note.split(" (")[0] for note in found], expected)
 
 
 class NameCheckTest(unittest.TestCase):

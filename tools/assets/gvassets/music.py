@@ -27,7 +27,7 @@ import tomllib
 import warnings
 
 from .pipeline import AssetError, Job, code_hash, digest, write_atomic
-from .tooling import run
+from .tooling import encode_mp3, run
 
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
@@ -207,4 +207,4 @@ def render(args: dict, out_dir: pathlib.Path) -> None:
         run(["sox", "-R", "-t", "raw", "-r", str(RATE), "-c", "2", "-e", "signed", "-b", str(8 * WIDTH), str(raw),
              "-b", "16", str(wav), "gain", "-12", *ROOM, "trim", f"{len(loop) // (2 * WIDTH)}s",
              f"{len(loop) // (2 * WIDTH)}s", "norm", str(PEAK_DB)], what=what, refuse="clipped")
-        write_atomic(out_dir / args["name"], run(["lame", *MP3_MUSIC, str(wav), "-"], what=what))
+        write_atomic(out_dir / args["name"], encode_mp3(wav, MP3_MUSIC, what))

@@ -6,6 +6,8 @@ Sources:
   synthesis commands (what follows `sox -n out.wav`), mixed together:
       ["FruteTap.mp3"]
       layers = ["synth 0.1 sine 500:1100 fade q 0.001 0.1 0.08"]
+  A sound the game repeats says `loop = true`, or `loop = 0.25` to blend its end into its start
+  over that many seconds (a whole period of its tremolo keeps the pulse even); see finish_loop.
 - assets/sounds/voices.toml: `voice` (a Festival voice), `effects` (sox effects that brighten
   every word), then one table per output file with its `text` and, optionally, `extra` effects.
 - assets/music/<Name>.score.toml: see music.py.
@@ -23,17 +25,20 @@ import tempfile
 import tomllib
 
 from .pipeline import AssetError, Job, code_hash, digest, write_atomic
-from .tooling import run
+from .tooling import encode_mp3, run
 
 RATE = 44100
 PEAK_DB = -1
 # Intermediate files are floating point, so that only the final level decides the peak.
 FLOAT_WAV = ["-e", "floating-point", "-b", "32"]
-# Where a sound starts: the first moment it rises above this level.
-START_THRESHOLD = "-50d"
+# Where a sound starts: the first moment it rises above this level (after normalising to
+# PEAK_DB). Its end, for words: the last moment, found by running the same trim backwards.
+TRIM_START = ["silence", "1", "0.0005", "-50d"]
 FADE_IN = "0.001"
 FADE_OUT = "0.008"
 LAYER_HEADROOM_DB = "-12"
+# The blend of a loop's end into its start, when its recipe says only loop = true.
+LOOP_CROSSFADE = 0.08
 # sox 14.4's effect names: in a layer, the first of them ends the synth arguments.
 SOX_EFFECTS = frozenset("""
     allpass band bandpass bandreject bass bend biquad chorus channels compand contrast dcshift deemph
@@ -67,8 +72,12 @@ def _effect_jobs(source_dir: pathlib.Path) -> list[Job]:
         layers = recipe.get("layers") if isinstance(recipe, dict) else None
         if not isinstance(layers, list) or not layers or not all(isinstance(l, str) and l.strip() for l in layers):
             raise AssetError(f"{where}: {name} needs layers = [\"synth ...\", ...]")
-        jobs.append(Job(outputs=(name,), key=digest("effect", layers, code_hash("sounds", "tooling")),
-                        action="sounds:render_effect", args={"name": name, "layers": layers,
+        loop = recipe.get("loop", False)
+        if not isinstance(loop, bool) and not (isinstance(loop, (int, float)) and 0 < loop < 1):
+            raise AssetError(f"{where}: {name}: loop = true, or the seconds of its crossfade (0 to 1)")
+        crossfade = (LOOP_CROSSFADE if loop is True else float(loop)) if loop else 0.0
+        jobs.append(Job(outputs=(name,), key=digest("effect", layers, crossfade, code_hash("sounds", "tooling")),
+                        action="sounds:render_effect", args={"name": name, "layers": layers, "crossfade": crossfade,
                                                              "source": f"{where} ({name})"},
                         source=f"{where} ({name})", tools=("sox", "lame"), cost=0.2 + 0.05 * len(layers)))
     return jobs
@@ -106,15 +115,35 @@ def sox(arguments: list[str], what: str) -> None:
     run(["sox", "-R", "-V2", *arguments], what=what, refuse="clipped")
 
 
-def finish(raw: pathlib.Path, final: pathlib.Path, what: str, effects: list[str] = ()) -> None:
-    """Applies effects, then starts the sound at its first sound, softens its edges and sets its peak."""
+def finish(raw: pathlib.Path, final: pathlib.Path, what: str, effects: list[str] = (), trim_end: bool = False) -> None:
+    """Applies effects, then starts the sound at its first sound (and, with trim_end, ends it at
+    its last), softens its edges and sets its peak."""
+    levelled = final.with_name("levelled.wav")
     trimmed = final.with_name("trimmed.wav")
-    sox([str(raw), *FLOAT_WAV, str(trimmed), *effects, "silence", "1", "0.0005", START_THRESHOLD], what)
+    # Normalised before trimming, so that the threshold is the same distance below every
+    # sound's peak: a quiet take must not lose its soft start or the tail of its last word.
+    sox([str(raw), *FLOAT_WAV, str(levelled), *effects, "norm", str(PEAK_DB)], what)
+    ends = ["reverse", *TRIM_START, "reverse"] if trim_end else []
+    sox([str(levelled), *FLOAT_WAV, str(trimmed), *TRIM_START, *ends], what)
     sox([str(trimmed), "-b", "16", str(final), "fade", "h", FADE_IN, "-0", FADE_OUT, "norm", str(PEAK_DB)], what)
 
 
-def encode_mp3(wav: pathlib.Path, options: list[str], what: str) -> bytes:
-    return run(["lame", *options, str(wav), "-"], what=what)
+def finish_loop(raw: pathlib.Path, final: pathlib.Path, what: str, crossfade: float) -> None:
+    """A sound the game repeats: its last `crossfade` seconds are blended into its first, with
+    equal-power curves, and dropped, so that the end runs straight on into the start. No trim
+    and no fades: either would leave a gap at every repeat."""
+    levelled, head, tail, body, seam = (final.with_name(f"{part}.wav") for part in ("levelled", "head", "tail", "body", "seam"))
+    # Headroom for the blend: where the end and the start agree (a steady tone), they add up.
+    sox([str(raw), *FLOAT_WAV, str(levelled), "norm", "-6"], what)
+    frames = int(run(["soxi", "-s", str(levelled)], what=what).decode().strip() or 0)
+    overlap = round(crossfade * RATE)
+    if frames < 3 * overlap:
+        raise AssetError(f"{what}: a loop of {frames / RATE:.3f} s is too short for a {crossfade} s crossfade")
+    sox([str(levelled), *FLOAT_WAV, str(head), "trim", "0", f"{overlap}s", "fade", "q", f"{overlap}s"], what)
+    sox([str(levelled), *FLOAT_WAV, str(tail), "trim", f"{frames - overlap}s", "fade", "q", "0", "-0", f"{overlap}s"], what)
+    sox([str(levelled), *FLOAT_WAV, str(body), "trim", f"{overlap}s", f"{frames - 2 * overlap}s"], what)
+    sox(["-m", "-v", "1", str(head), "-v", "1", str(tail), *FLOAT_WAV, str(seam)], what)
+    sox([str(seam), str(body), "-b", "16", str(final), "norm", str(PEAK_DB)], what)
 
 
 def with_headroom(commands: list[str], what: str) -> list[str]:
@@ -146,7 +175,10 @@ def render_effect(args: dict, out_dir: pathlib.Path) -> None:
         else:
             sox(["-m", *layers, *FLOAT_WAV, str(mixed)], what)
         final = folder / "final.wav"
-        finish(mixed, final, what)
+        if args.get("crossfade"):
+            finish_loop(mixed, final, what, args["crossfade"])
+        else:
+            finish(mixed, final, what)
         write_atomic(out_dir / args["name"], encode_mp3(final, MP3_EFFECT, what))
 
 
@@ -160,7 +192,5 @@ def render_voice(args: dict, out_dir: pathlib.Path) -> None:
         run(["text2wave", "-eval", f"({'voice_' + args['voice']})", "-o", str(spoken), str(text)], what=what)
         final = folder / "final.wav"
         # The voice's own trailing silence goes too: a praise word must not hold a channel.
-        effects = ["rate", str(RATE), *shlex.split(args["effects"]), "reverse", "silence", "1", "0.005", START_THRESHOLD,
-                   "reverse"]
-        finish(spoken, final, what, effects)
+        finish(spoken, final, what, ["rate", str(RATE), *shlex.split(args["effects"])], trim_end=True)
         write_atomic(out_dir / args["name"], encode_mp3(final, MP3_EFFECT, what))

@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import os
+import pathlib
 import shutil
 import subprocess
 
@@ -70,3 +71,13 @@ def run(command: list[str], data: bytes | None = None, what: str = "", refuse: s
         message = done.stderr.decode(errors="replace").strip()
         raise ToolError(f"{command[0]} {refuse}{' on ' + what if what else ''}: {message}")
     return done.stdout
+
+
+def encode_mp3(wav: pathlib.Path, options: list[str], what: str = "") -> bytes:
+    """The MP3 of a WAV file. lame writes to a file, never a pipe: only a file lets it go back
+    and fill in its header with the encoder delay and padding, which the game's decoder
+    (libmpg123) drops. Without it every sound starts with 25 ms of silence and a loop has a gap.
+    """
+    mp3 = wav.with_name(wav.stem + ".mp3")
+    run(["lame", *options, str(wav), str(mp3)], what=what)
+    return mp3.read_bytes()
