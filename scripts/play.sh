@@ -5,9 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset default
 cmake --build --preset default
-game=build/default/hosts/desktop/gloamveil
-if [ ! -x "$game" ]; then
-  echo "The game is not built yet: only the engine and its tests exist so far."
-  exit 0
-fi
-exec "$game" "$@"
+exec build/default/hosts/desktop/gloamveil "$@"
