@@ -7,12 +7,9 @@ endif()
 
 if(GV_SANITIZE)
   # SDL unloads the GL driver before LeakSanitizer looks at exit, which turns what the
-  # driver keeps into leaks of an unknown library that no suppression can name. GL tests
-  # load the driver first, so that it stays (scripts/test.sh does the same for the monkey).
+  # driver keeps into leaks of an unknown library that no suppression can name. Tests
+  # keep it loaded (tests/keep_gl_drivers.cpp; scripts/test.sh preloads it for the monkey).
   find_file(GV_MESA_DRI_DRIVER swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri NO_DEFAULT_PATH)
-  if(GV_MESA_DRI_DRIVER)
-    set(GV_GL_DRIVERS_KEPT "libEGL_mesa.so.0 ${GV_MESA_DRI_DRIVER}")
-  endif()
 endif()
 
 if(GV_FUZZ)
@@ -39,20 +36,23 @@ function(gv_module name)
 endfunction()
 
 # gv_test(NAME SOURCES ... LIBS ... [GL]): one GoogleTest executable registered with CTest.
-# GL tests run on SDL's offscreen video driver and the dummy audio driver.
+# GL tests run on SDL's offscreen video driver.
 function(gv_test name)
   cmake_parse_arguments(T "GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gv_defaults(${name})
   # Under the sanitizers, LeakSanitizer ignores what the GL and sound drivers keep at exit.
-  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # Each property takes one variable: a list would split into further properties.
+  set(props ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   if(T_GL)
-    list(APPEND env "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy")
-    if(GV_SANITIZE AND GV_GL_DRIVERS_KEPT)
-      list(APPEND env "LD_PRELOAD=${GV_GL_DRIVERS_KEPT}" "ASAN_OPTIONS=verify_asan_link_order=0")
-    endif()
+    list(APPEND props ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
   endif()
-  set(props ENVIRONMENT "${env}")
+  # Every test: some open a window without being GL tests (they pick the driver themselves).
+  if(GV_SANITIZE AND GV_MESA_DRI_DRIVER)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/keep_gl_drivers.cpp)
+    target_compile_definitions(${name} PRIVATE GV_MESA_DRI_DRIVER="${GV_MESA_DRI_DRIVER}")
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -48,8 +48,10 @@ void write(Level level, const std::string& line) {
         sink()(level, line);
         return;
     }
-    std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
+    writeToStderr(level, line);
 }
+
+void writeToStderr(Level level, const std::string& line) { std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str()); }
 
 #define ENGINE_LOG_BODY(level)          \
     va_list args;                       \

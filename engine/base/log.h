@@ -16,6 +16,9 @@ void setSink(Sink sink);
 void setMinLevel(Level level);
 
 void write(Level level, const std::string& line);
+// What happens to a line when no sink is installed: on stderr, after its level
+// ("warning: ", "error: "; nothing for info). A sink may hand lines on to it.
+void writeToStderr(Level level, const std::string& line);
 
 #if defined(__GNUC__)
 #define ENGINE_PRINTF(a, b) __attribute__((format(printf, a, b)))

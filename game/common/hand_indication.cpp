@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/exit_prompt.h"
 #include "common/hand_indication_layout.h"
 #include "common/screen_kit.h"
 #include "input/events.h"
@@ -116,26 +117,8 @@ void Hand_Indication::Apprisiation() {
 }
 
 void Hand_Indication::ExitePopup() {
-    exitPrompt_ = addChild(Layer::create(), kExitPromptZ);
-
-    auto addButton = [this](const L::PromptNode& spec) {
-        auto button = PushButton::create(spec.image);
-        button->setScale(spec.scaleX, spec.scaleY);
-        button->setPosition(spec.position);
-        button->setEnabled(true);
-        return exitPrompt_->addChild(std::move(button), L::kPromptNodeZ);
-    };
-    // The backdrop has no handler: as an enabled button it takes every touch landing on
-    // it, so the activity below hears none while the prompt is open.
-    addButton(L::kPromptBackdrop);
-    createSprite(exitPrompt_, L::kPromptText.image, L::kPromptText.position, L::kPromptText.scaleX,
-                 L::kPromptText.scaleY, L::kPromptNodeZ);
-    for (const L::PromptNode* spec : {&L::kPromptYes, &L::kPromptNo}) {
-        PushButton* button = addButton(*spec);
-        button->setTag(spec->tag);
-        button->addTouchEventListener(
-            [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
-    }
+    exitPrompt_ = addExitPrompt(this, kExitPromptZ, L::kExitPrompt,
+                                [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
     exitPrompt_->setScaleY(L::kPromptSquash);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Images, sounds and timings of the hint overlay.
 #include "base/geometry.h"
+#include "common/exit_prompt.h"
 
 namespace hand_indication_layout {
 
@@ -34,17 +35,14 @@ inline constexpr const char* kPraiseVoices[] = {
     "perfect_01.mp3", "perfect.mp3",  "Vary_Good.mp3", "Well_Done.mp3",
 };
 
-struct PromptNode {
-    const char* image;
-    engine::Vec2 position;
-    float scaleX, scaleY;
-    int tag;  // -1: not a button of the prompt
+// The exit prompt, squashed like the activities below it.
+inline constexpr ExitPromptLayout kExitPrompt{
+    .backdrop = {"ex_popup_bg_shadow.png", {384, 512}, 1.0f, 1.5f, -1},
+    .text = {"ExitText.png", {384, 360}, 1.0f, 1.0f, -1},
+    .yes = {"ExitYesBtn.png", {284, 150}, 1.0f, 1.0f, 1},
+    .no = {"ExitNoBtn.png", {484, 150}, 1.0f, 1.0f, 3},
+    .nodeZ = 10,
 };
-inline constexpr int kPromptNodeZ = 10;
-inline constexpr PromptNode kPromptBackdrop{"ex_popup_bg_shadow.png", {384, 512}, 1.0f, 1.5f, -1};
-inline constexpr PromptNode kPromptText{"ExitText.png", {384, 360}, 1.0f, 1.0f, -1};
-inline constexpr PromptNode kPromptYes{"ExitYesBtn.png", {284, 150}, 1.0f, 1.0f, 1};
-inline constexpr PromptNode kPromptNo{"ExitNoBtn.png", {484, 150}, 1.0f, 1.0f, 3};
 inline constexpr float kPromptSquash = 0.8f;
 inline constexpr double kPromptCloseSeconds = 0.2;
 inline constexpr double kLeaveFadeSeconds = 1.0;

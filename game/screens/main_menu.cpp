@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "audio/audio.h"
 #include "common/effects.h"
+#include "common/exit_prompt.h"
 #include "common/screen_kit.h"
 #include "input/events.h"
 #include "sched/director.h"
@@ -133,24 +134,9 @@ void MainScreen::applySoundSwitch() {
 }
 
 void MainScreen::buildExitPrompt() {
-    exitPrompt_ = addChild(Layer::create(), L::kPromptZ);
+    exitPrompt_ = addExitPrompt(this, L::kPromptZ, L::kExitPrompt,
+                                [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
     exitPrompt_->setScale(0);
-    auto addButton = [this](const L::PromptNode& spec) {
-        auto button = PushButton::create(spec.image);
-        button->setScale(spec.scaleX, spec.scaleY);
-        button->setPosition(spec.position);
-        button->setEnabled(true);
-        return exitPrompt_->addChild(std::move(button), L::kPromptNodeZ);
-    };
-    // No handler: the backdrop only shields the menu below from touches.
-    addButton(L::kPromptBackdrop);
-    createSprite(exitPrompt_, L::kPromptText.image, L::kPromptText.position, 1, 1, L::kPromptNodeZ);
-    for (const L::PromptNode* spec : {&L::kPromptYes, &L::kPromptNo}) {
-        PushButton* button = addButton(*spec);
-        button->setTag(spec->tag);
-        button->addTouchEventListener(
-            [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
-    }
 }
 
 void MainScreen::setTouchRegister() {

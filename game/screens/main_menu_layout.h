@@ -1,6 +1,7 @@
 #pragma once
 // Nodes, movements and timings of the main menu, before the layer's vertical squash.
 #include "base/geometry.h"
+#include "common/exit_prompt.h"
 
 namespace main_menu_layout {
 
@@ -81,18 +82,14 @@ inline constexpr double kTouchRegisterDelay = 2.0;
 inline constexpr float kLayerSquash = 0.8f;
 
 // The exit prompt.
-struct PromptNode {
-    const char* image;
-    engine::Vec2 position;
-    float scaleX, scaleY;
-    int tag;
-};
 inline constexpr int kPromptZ = 50;
-inline constexpr int kPromptNodeZ = 10;
-inline constexpr PromptNode kPromptBackdrop{"ex_popup_bg_shadow.png", {384, 512}, 1.0f, 1.3f, -1};
-inline constexpr PromptNode kPromptText{"ExitText.png", {384, 360}, 1.0f, 1.0f, -1};
-inline constexpr PromptNode kPromptYes{"ExitYesBtn.png", {284, 150}, 1.0f, 1.0f, 1};
-inline constexpr PromptNode kPromptNo{"ExitNoBtn.png", {484, 150}, 1.0f, 1.0f, 3};
+inline constexpr ExitPromptLayout kExitPrompt{
+    .backdrop = {"ex_popup_bg_shadow.png", {384, 512}, 1.0f, 1.3f, -1},
+    .text = {"ExitText.png", {384, 360}, 1.0f, 1.0f, -1},
+    .yes = {"ExitYesBtn.png", {284, 150}, 1.0f, 1.0f, 1},
+    .no = {"ExitNoBtn.png", {484, 150}, 1.0f, 1.0f, 3},
+    .nodeZ = 10,
+};
 inline constexpr double kPromptSeconds = 0.2;
 
 }  // namespace main_menu_layout

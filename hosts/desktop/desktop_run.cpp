@@ -18,6 +18,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "gfx/render_context.h"
+#include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
 #include "host_log.h"
 #include "input/events.h"
@@ -42,8 +43,8 @@ constexpr int kMaxCatchUpFrames = 5;
 // While the game is in the background the loop only watches for the return.
 constexpr auto kBackgroundPoll = std::chrono::milliseconds(50);
 
-// Writes log lines as the engine does by default, counts errors, and lets each
-// "missing asset NAME" through only once, whichever module reports it.
+// Writes log lines as the engine does by default and counts errors; each missing asset
+// is the plain line "missing asset NAME", once, whichever module reports it.
 class LogGate {
 public:
     LogGate() {
@@ -57,18 +58,12 @@ public:
 
 private:
     void write(engine::log::Level level, const std::string& line) {
-        if (line.starts_with("missing asset ") && !missingReported_.insert(line).second) return;
-        if (level == engine::log::Level::Error) ++errors_;
-        std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
-    }
-    static const char* prefix(engine::log::Level level) {
-        switch (level) {
-            case engine::log::Level::Debug: return "debug: ";
-            case engine::log::Level::Info: return "";
-            case engine::log::Level::Warn: return "warning: ";
-            case engine::log::Level::Error: return "error: ";
+        if (line.starts_with("missing asset ")) {
+            if (missingReported_.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+            return;
         }
-        return "";
+        if (level == engine::log::Level::Error) ++errors_;
+        engine::log::writeToStderr(level, line);
     }
 
     std::set<std::string> missingReported_;
@@ -294,7 +289,11 @@ void DesktopRun::drawFrame() {
 
 void DesktopRun::takeScreenshot(const std::string& name) {
     const std::string path = options_.screenshotDir + "/" + name;
-    if (saveScreenshot(*ctx_, path)) engine::log::info("screenshot %s", path.c_str());
+    if (engine::saveScreenshot(*ctx_, path)) {
+        engine::log::info("screenshot %s", path.c_str());
+    } else {
+        engine::log::warn("cannot save the screenshot %s", path.c_str());
+    }
 }
 
 void DesktopRun::handle(const engine::PlatformEvent& event) {

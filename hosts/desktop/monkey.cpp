@@ -37,6 +37,7 @@ constexpr double kDragBackChance = 0.1;
 struct Candidate {
     Vec2 at;
     bool animated;
+    float area;
 };
 
 void collectTargets(const engine::Node& node, const engine::Affine& parentToWorld, engine::Size screen,
@@ -50,7 +51,7 @@ void collectTargets(const engine::Node& node, const engine::Affine& parentToWorl
     const bool onScreen = box.center().x >= 0 && box.center().x <= screen.width && box.center().y >= 0 &&
                           box.center().y <= screen.height;
     if (!background && onScreen && box.size.width >= kMinTargetSide && box.size.height >= kMinTargetSide)
-        out.push_back({box.center(), engine::isRunningAnyAction(&node)});
+        out.push_back({box.center(), engine::isRunningAnyAction(&node), box.size.width * box.size.height});
     for (const auto& child : node.children()) collectTargets(*child, world, screen, out);
 }
 
@@ -84,7 +85,9 @@ std::vector<Monkey::Target> Monkey::weightedTargets() {
     const std::size_t topmostFrom = found.size() - std::size_t(std::ceil(double(found.size()) * kTopmostShare));
     std::vector<Target> targets;
     for (std::size_t i = 0; i < found.size(); ++i)
-        targets.push_back({found[i].at, (found[i].animated ? kAnimatedWeight : 1) + (i >= topmostFrom ? kTopmostWeight : 0)});
+        targets.push_back({found[i].at,
+                           (found[i].animated ? kAnimatedWeight : 1) + (i >= topmostFrom ? kTopmostWeight : 0),
+                           found[i].area});
     return targets;
 }
 
@@ -115,6 +118,18 @@ Vec2 Monkey::pick(const std::vector<Target>& targets, bool squared) {
     return targets.back().at;
 }
 
+Vec2 Monkey::pickBySize(const std::vector<Target>& targets) {
+    double total = 0;
+    for (const Target& t : targets) total += t.area;
+    if (total <= 0) return anywhere();
+    double chosen = std::uniform_real_distribution<double>(0, total)(random_);
+    for (const Target& t : targets) {
+        if (chosen < t.area) return t.at;
+        chosen -= t.area;
+    }
+    return targets.back().at;
+}
+
 void Monkey::nextFrame(std::vector<SyntheticEvent>& out) {
     if (planned_.empty() && eventsDone_ < events_) planGesture();
     if (planned_.empty()) return;
@@ -130,7 +145,7 @@ void Monkey::frameDone(const FrameReport& report) {
     }
     if (report.realSeconds > kMaxFrameSeconds) {
         ++faults_;
-        engine::log::warn("monkey: frame %ld took %.2f s", framesDone_, report.realSeconds);
+        engine::log::warn("monkey: a frame took %.2f s (frame %ld)", report.realSeconds, framesDone_);
     }
     if (report.errorsLogged > 0) {
         faults_ += report.errorsLogged;
@@ -227,7 +242,7 @@ void Monkey::planGesture() {
         }
         case Gesture::RubNode: {
             const Vec2 from = pick(targets, true);
-            planRub(from, pick(targets));
+            planRub(from, uniform(0, 1) ? pickBySize(targets) : pick(targets));
             break;
         }
         case Gesture::Scribble: planScribble(targets); break;

@@ -59,7 +59,7 @@ class Monkey final : public InputSource {
 public:
     static constexpr double kMaxFrameSeconds = 1.0;
     static constexpr int kMaxFingers = 4;
-    static constexpr long kDeadEndFrames = 60 * 60 * 5;
+    static constexpr long kDeadEndFrames = 60 * 60 * 2;
 
     Monkey(std::uint64_t seed, int events, MonkeyHooks hooks = {});
 
@@ -95,6 +95,7 @@ private:
     struct Target {
         engine::Vec2 at;
         int weight;
+        float area;  // of its box, in square points
     };
     static std::vector<Target> weightedTargets();
 
@@ -111,6 +112,8 @@ private:
     void planFrame(std::vector<SyntheticEvent> events) { planned_.push_back(std::move(events)); }
     // A target by weight; `squared` favours the heavy ones more (what a drag starts on).
     engine::Vec2 pick(const std::vector<Target>& targets, bool squared = false);
+    // A target by the size of its box: what a tool is rubbed on (a face, a hand) is large.
+    engine::Vec2 pickBySize(const std::vector<Target>& targets);
     engine::Vec2 anywhere();
     void observe();
     void relaunch();

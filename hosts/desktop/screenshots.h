@@ -7,10 +7,6 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class RenderContext;
-}
-
 namespace host {
 
 class ScreenshotSchedule {
@@ -26,9 +22,5 @@ private:
     bool waiting_ = false;  // a scene has changed and its shot is not taken yet
     int taken_ = 0;
 };
-
-// Saves what the context has drawn to the screen as an opaque PNG (atomically);
-// false, logged, when it cannot.
-bool saveScreenshot(engine::RenderContext& ctx, const std::string& path);
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "sched/director.h"
+#include "support/temp_folder.h"
 #include "testing/driver.h"
 
 using namespace engine;
@@ -32,11 +33,9 @@ constexpr Frame kFrames[] = {{"Base.png", 10}, {"Anim_1.png", 11}, {"Anim_2.png"
 class SpriteActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gv-sprite-actions-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        assets_ = pattern;
-        for (const Frame& f : kFrames) ASSERT_TRUE(savePng(Image(f.width, 20), assets_ + "/" + f.name));
-        Files::shared().setAssetRoots({assets_});
+        ASSERT_FALSE(assets_.path().empty());
+        for (const Frame& f : kFrames) ASSERT_TRUE(savePng(Image(f.width, 20), assets_ / f.name));
+        Files::shared().setAssetRoots({assets_.path()});
         TextureCache::shared().clear();
 
         auto scene = Scene::create();
@@ -47,8 +46,6 @@ protected:
     }
     void TearDown() override {
         TextureCache::shared().clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(assets_, ignored);
     }
 
     testkit::Driver driver;
@@ -57,7 +54,7 @@ protected:
     Node* plain = nullptr;
 
 private:
-    std::string assets_;
+    gvtest::TempFolder assets_;
 };
 
 const std::vector<std::string> kThree = {"Anim_1.png", "Anim_2.png", "Anim_3.png"};

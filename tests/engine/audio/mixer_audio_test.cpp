@@ -19,6 +19,7 @@
 
 #include "base/log.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -83,15 +84,13 @@ int playingChannels() { return Mix_Playing(-1); }
 class MixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gv-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        writeFile(folder + "/short.wav", wav(0.05));
-        writeFile(folder + "/long.wav", wav(0.5));
-        writeFile(folder + "/corrupt.mp3", text("this is no sound at all, only words"));
-        writeFile(folder + "/empty.mp3", {});
-        writeFile(folder + "/odd format.wav", wav(0.1, 0x7777));
-        Files::shared().setAssetRoots({folder, GV_AUDIO_FIXTURES});
+        ASSERT_FALSE(folder.path().empty());
+        writeFile(folder / "short.wav", wav(0.05));
+        writeFile(folder / "long.wav", wav(0.5));
+        writeFile(folder / "corrupt.mp3", text("this is no sound at all, only words"));
+        writeFile(folder / "empty.mp3", {});
+        writeFile(folder / "odd format.wav", wav(0.1, 0x7777));
+        Files::shared().setAssetRoots({folder.path(), GV_AUDIO_FIXTURES});
 
         log::setSink([this](log::Level, const std::string& line) { logLines.push_back(line); });
         mixer = MixerAudio::open(/*headless=*/true);
@@ -103,8 +102,6 @@ protected:
         log::setSink(nullptr);
         Files::shared().setAssetRoots({});
         Files::shared().clearMissingAssets();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     int linesMentioning(const std::string& name) const {
@@ -113,7 +110,7 @@ protected:
         return n;
     }
 
-    std::string folder;
+    gvtest::TempFolder folder;
     std::vector<std::string> logLines;
     std::unique_ptr<MixerAudio> mixer;
 };
@@ -171,7 +168,7 @@ TEST_F(MixerAudioTest, AnEffectThatCannotPlayGivesIdZeroAndIsReportedOnce) {
 
 TEST_F(MixerAudioTest, APreloadedEffectPlaysFromMemory) {
     mixer->preloadEffect("long.wav");
-    std::filesystem::remove(folder + "/long.wav");
+    std::filesystem::remove(folder / "long.wav");
     EXPECT_NE(mixer->playEffect("long.wav"), 0u);
     EXPECT_TRUE(Files::shared().missingAssets().empty());
 }

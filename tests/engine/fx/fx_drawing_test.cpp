@@ -2,26 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "../gfx/gl_fixture.h"
 #include "base/random.h"
 #include "fx_support.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/progress_bar.h"
+#include "support/gl_fixture.h"
 
 namespace engine {
 namespace {
 
-using testgl::at;
-using testgl::near;
+using namespace gvtest;
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kBlackPixel{0, 0, 0, 255};
-
-class FxDrawingTest : public testgl::GlTest {
+class FxDrawingTest : public GlTest {
 protected:
     void SetUp() override {
-        testgl::GlTest::SetUp();
+        GlTest::SetUp();
         TextureCache::shared().clear();
         ParticleSystem::clearCache();
     }
@@ -34,7 +30,7 @@ protected:
 // Counts the red pixels of a row or a column of the frame.
 int redRun(const Image& image, bool alongX, int fixed) {
     int count = 0;
-    for (int i = 0; i < testgl::kFrameSide; ++i)
+    for (int i = 0; i < kFrameSide; ++i)
         if (near(alongX ? at(image, i, fixed) : at(image, fixed, i), kRed, 8)) ++count;
     return count;
 }
@@ -76,8 +72,8 @@ TEST_F(FxDrawingTest, LabelDrawsItsTextWithOutlineAndRendersOnce) {
     EXPECT_EQ(label->renderCount(), renders);
 
     int white = 0, blue = 0;
-    for (int y = 0; y < testgl::kFrameSide; ++y)
-        for (int x = 0; x < testgl::kFrameSide; ++x) {
+    for (int y = 0; y < kFrameSide; ++y)
+        for (int x = 0; x < kFrameSide; ++x) {
             const Color4B p = at(image, x, y);
             if (near(p, {255, 255, 255, 255}, 20)) ++white;
             if (near(p, {0, 0, 255, 255}, 20)) ++blue;

@@ -11,13 +11,12 @@
 #include "fx_support.h"
 #include "gfx/render_context.h"
 #include "gfx/screenshot.h"
-#include "gfx/texture_cache.h"
-#include "platform/window.h"
 #include "scene/label.h"
 #include "scene/particle_system.h"
 #include "scene/progress_bar.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "support/headless_gl.h"
 
 namespace engine {
 namespace {
@@ -50,16 +49,9 @@ std::vector<std::uint8_t> barPng(int w, int h) {
 }
 
 TEST(FxScreenshot, LabelBarAndBurst) {
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.resizable = false;
-    options.highDpi = false;
-    options.vsync = false;
-    options.headless = true;
-    auto window = Window::open(options);
-    ASSERT_TRUE(window);
-    auto ctx = RenderContext::create();
+    gvtest::HeadlessGl gl(gvtest::headlessWindow(kWidth, kHeight));
+    ASSERT_TRUE(gl.window);
+    RenderContext* ctx = gl.context.get();
     ASSERT_TRUE(ctx);
 
     fxtest::AssetFolder assets;

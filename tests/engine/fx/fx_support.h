@@ -14,6 +14,7 @@
 
 #include "gfx/image.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace fxtest {
 
@@ -21,32 +22,28 @@ namespace fxtest {
 class AssetFolder {
 public:
     AssetFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gv-fx-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-        engine::Files::shared().setAssetRoots({path_});
+        engine::Files::shared().setAssetRoots({folder_.path()});
         engine::Files::shared().clearMissingAssets();
     }
     ~AssetFolder() {
         engine::Files::shared().setAssetRoots({});
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
     }
     AssetFolder(const AssetFolder&) = delete;
     AssetFolder& operator=(const AssetFolder&) = delete;
 
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
     }
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         write(name, std::string(bytes.begin(), bytes.end()));
     }
     void link(const std::string& name, const std::string& target) const {
-        std::filesystem::create_symlink(target, path_ + "/" + name);
+        std::filesystem::create_symlink(target, folder_ / name);
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
 
 private:
-    std::string path_;
+    gvtest::TempFolder folder_;
 };
 
 // One <key> and its value element, written as XML ("<real>1</real>", "<true/>").

@@ -7,22 +7,14 @@
 #include "gfx/render_target.h"
 #include "gfx/screenshot.h"
 #include "platform/files.h"
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 
 namespace engine {
 namespace {
 
-using testgl::at;
-using testgl::near;
-using testgl::solid;
+using namespace gvtest;
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kOpaqueWhite{255, 255, 255, 255};
-constexpr Color4B kBlackPixel{0, 0, 0, 255};
-
-class RenderTest : public testgl::GlTest {};
+class RenderTest : public GlTest {};
 
 TEST_F(RenderTest, ImageTopRowIsDrawnAtTheTopAndQuadsLandOnTheirRect) {
     // 2 x 2: red, green on top; blue, white below.
@@ -154,7 +146,7 @@ TEST_F(RenderTest, NestedScissorsIntersect) {
 }
 
 TEST_F(RenderTest, ExactFitStretchesDesignSpaceOverTheFrame) {
-    ctx().beginFrame(testgl::kFrameSide, testgl::kFrameSide, {64, 256});  // x doubled, y halved
+    ctx().beginFrame(kFrameSide, kFrameSide, {64, 256});  // x doubled, y halved
     ctx().clear({0, 0, 0, 1});
     ctx().drawRect(Affine::identity(), {0, 0, 32, 128}, kRed);
     ctx().endFrame();
@@ -208,7 +200,7 @@ TEST_F(RenderTest, TargetsHoldPremultipliedPixelsAndDrawUpright) {
     auto target = RenderTarget::create(32, 16);
     ASSERT_TRUE(target);
     // Into the target (world = target pixels): a half-transparent red top half.
-    ctx().beginFrame(testgl::kFrameSide, testgl::kFrameSide, {float(testgl::kFrameSide), float(testgl::kFrameSide)});
+    ctx().beginFrame(kFrameSide, kFrameSide, {float(kFrameSide), float(kFrameSide)});
     ctx().pushTarget(*target, Affine::identity());
     EXPECT_EQ(ctx().currentTarget(), target.get());
     ctx().clear({0, 0, 0, 0});
@@ -244,7 +236,7 @@ TEST_F(RenderTest, ScreenshotIsTheFrameAsShownAndSavesAsPng) {
         c.drawRect(Affine::identity(), {0, 64, 128, 64}, {0, 100, 0, 100}, kBlendAdditive);  // leaves alpha < 1
     }, {0, 0, 0, 0});
     const Image shot = captureScreen(ctx());
-    ASSERT_EQ(shot.width, testgl::kFrameSide);
+    ASSERT_EQ(shot.width, kFrameSide);
     EXPECT_TRUE(near(at(shot, 10, 100), {0, 100, 0, 255}));
     EXPECT_TRUE(near(at(shot, 10, 10), kBlackPixel));
     const std::string path = ::testing::TempDir() + "gv-shot.png";
@@ -259,9 +251,9 @@ TEST_F(RenderTest, ScreenshotIsTheFrameAsShownAndSavesAsPng) {
 TEST_F(RenderTest, TexturesOfAReplacedRendererDrawNothing) {
     const TexturePtr old = solid(8, 8, kRed);
     ASSERT_NE(old->glName(), 0u);
-    context_ = RenderContext::create();  // the old renderer goes after the new one exists
-    ASSERT_NE(context_, nullptr);
-    EXPECT_EQ(RenderContext::current(), context_.get());
+    gl_->context = RenderContext::create();  // the old renderer goes after the new one exists
+    ASSERT_NE(gl_->context, nullptr);
+    EXPECT_EQ(RenderContext::current(), gl_->context.get());
     EXPECT_EQ(old->glName(), 0u) << "its GL name may belong to something else now";
     const TexturePtr fresh = solid(8, 8, kGreen);
     const Image image = frame([&](RenderContext& c) {

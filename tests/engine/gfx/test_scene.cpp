@@ -6,11 +6,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "gfx/render_context.h"
 #include "gfx/screenshot.h"
 #include "gfx/texture.h"
 #include "platform/files.h"
-#include "platform/window.h"
 #include "scene/canvas.h"
 #include "scene/clipping_node.h"
 #include "scene/label.h"
@@ -18,6 +16,7 @@
 #include "scene/progress_bar.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "support/headless_gl.h"
 
 using namespace engine;
 
@@ -53,15 +52,9 @@ void writeAsset(const std::filesystem::path& folder, const std::string& name, co
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "test_scene.png";
-    WindowOptions wo;
-    wo.width = kWidth;
-    wo.height = kHeight;
-    wo.highDpi = false;
-    wo.vsync = false;
-    wo.headless = true;
-    auto window = Window::open(wo);
-    auto ctx = window ? RenderContext::create() : nullptr;
-    if (!ctx) return 1;
+    gvtest::HeadlessGl gl(gvtest::headlessWindow(kWidth, kHeight));
+    if (!gl.context) return 1;
+    RenderContext* ctx = gl.context.get();
 
     const auto assets = std::filesystem::temp_directory_path() / ("gv-test-scene-" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets);

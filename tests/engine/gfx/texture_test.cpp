@@ -5,13 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "gfx/image.h"
 #include "gfx/render_context.h"
 #include "gfx/texture.h"
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -27,20 +27,17 @@ Image checker(int w, int h) {
 class AssetFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("gv-gfx-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        Files::shared().setAssetRoots({root_.string()});
+        Files::shared().setAssetRoots({root_.path()});
         Files::shared().clearMissingAssets();
         TextureCache::shared().clear();
     }
     void TearDown() override {
         TextureCache::shared().clear();
-        std::filesystem::remove_all(root_);
     }
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(root_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    std::filesystem::path root_;
+    gvtest::TempFolder root_;
 };
 
 TEST(PngTest, EncodeDecodeRoundTripKeepsStraightAlphaPixels) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "../gfx/gl_fixture.h"
 #include "gfx/counters.h"
 #include "platform/files.h"
 #include "scene/canvas.h"
@@ -14,20 +13,14 @@
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "sched/director.h"
+#include "support/gl_fixture.h"
 
 namespace engine {
 namespace {
 
-using testgl::at;
-using testgl::near;
-using testgl::solid;
+using namespace gvtest;
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kBlackPixel{0, 0, 0, 255};
-
-class DrawingTest : public testgl::GlTest {
+class DrawingTest : public GlTest {
 protected:
     Image drawNode(Node& node) {
         return frame([&](RenderContext& c) { node.visit(c, Affine::identity(), 255, kWhite); });

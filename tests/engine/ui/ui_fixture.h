@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "scene/scene.h"
 #include "sched/director.h"
+#include "support/temp_folder.h"
 #include "testing/driver.h"
 #include "ui/push_button.h"
 
@@ -42,12 +43,9 @@ struct Record {
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gv-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        assets_ = pattern;
-        for (const ImageFixture& f : kImages)
-            ASSERT_TRUE(savePng(Image(f.width, f.height), assets_ + "/" + f.name));
-        Files::shared().setAssetRoots({assets_});
+        ASSERT_FALSE(assets_.path().empty());
+        for (const ImageFixture& f : kImages) ASSERT_TRUE(savePng(Image(f.width, f.height), assets_ / f.name));
+        Files::shared().setAssetRoots({assets_.path()});
         Files::shared().clearMissingAssets();
         TextureCache::shared().clear();
 
@@ -65,8 +63,6 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(Files::shared().missingAssets().empty());
         TextureCache::shared().clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(assets_, ignored);
     }
 
     PushButton* addButton(Node* parent, Vec2 at, const char* image = "Button.png", int z = 0) {
@@ -82,7 +78,7 @@ protected:
     std::vector<Record> heard;
 
 private:
-    std::string assets_;
+    gvtest::TempFolder assets_;
 };
 
 }  // namespace ui_test

@@ -19,7 +19,7 @@ using engine::Size;
 
 class GameApplicationTest : public gvtest::GameTest {
 protected:
-    std::string settingsPath() const { return folder_ + "/data/" + engine::Settings::kFileName; }
+    std::string settingsPath() const { return folder_ / "data" + "/" + engine::Settings::kFileName; }
     // The settings store is process-wide and keeps the folder of its first use: a case
     // that reads it needs a process of its own, as CTest gives every case.
     void requireOwnSettings() {

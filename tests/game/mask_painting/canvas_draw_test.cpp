@@ -1,19 +1,18 @@
 // The technique drawn for real: snapshot, erase strokes, reveal, on an offscreen context.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "common/mask_painting.h"
 #include "gfx/image.h"
-#include "gfx/render_context.h"
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
-#include "platform/window.h"
 #include "scene/canvas.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
+#include "support/gl_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,27 +22,16 @@ using engine::Vec2;
 class MaskPaintingDraw : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        engine::WindowOptions options;
-        options.headless = true;
-        options.vsync = false;
-        window = engine::Window::open(options).release();
-        ASSERT_NE(window, nullptr);
-        window->makeCurrent();
-        ctx = engine::RenderContext::create().release();
-        ASSERT_NE(ctx, nullptr);
+        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
+        ASSERT_NE(gl->window, nullptr);
+        ASSERT_NE(gl->context, nullptr);
     }
-    static void TearDownTestSuite() {
-        engine::TextureCache::shared().clear();
-        delete ctx;
-        delete window;
-    }
+    static void TearDownTestSuite() { gl.reset(); }
 
     MaskPaintingDraw() {
-        folder = std::filesystem::temp_directory_path() / ("gv-mask-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         saveSolid("face.png", 200, 200, {200, 40, 40, 255});
         saveSolid("brush.png", 10, 10, {255, 255, 255, 255});
-        engine::Files::shared().setAssetRoots({folder.string()});
+        engine::Files::shared().setAssetRoots({folder.path()});
         engine::TextureCache::shared().clear();
 
         layer = std::make_unique<engine::Layer>();
@@ -58,23 +46,21 @@ protected:
     ~MaskPaintingDraw() override {
         layer.reset();
         engine::TextureCache::shared().clear();
-        std::filesystem::remove_all(folder);
     }
 
     void saveSolid(const char* name, int w, int h, Color4B colour) {
         engine::Image image(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) image.set(x, y, colour);
-        engine::savePng(image, (folder / name).string());
+        engine::savePng(image, folder / name);
     }
     // The canvas pixel under a point of the layer's space (rows run top down).
     Color4B at(const engine::Image& image, Vec2 p) {
         return image.at(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
     }
 
-    inline static engine::Window* window = nullptr;
-    inline static engine::RenderContext* ctx = nullptr;
-    std::filesystem::path folder;
+    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
+    gvtest::TempFolder folder;
     std::unique_ptr<engine::Layer> layer;
     engine::Canvas* maskCanvas = nullptr;
     engine::Sprite* faceSprite = nullptr;

@@ -15,12 +15,10 @@
 #include "app/game_state.h"
 #include "common/effects.h"
 #include "common/hand_indication.h"
-#include "gfx/render_context.h"
 #include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
 #include "platform/host_calls.h"
-#include "platform/window.h"
 #include "scene/scene.h"
 #include "sched/director.h"
 #include "screens/character_selection.h"
@@ -28,6 +26,8 @@
 #include "screens/loading_screen.h"
 #include "screens/main_menu.h"
 #include "screens/splash.h"
+#include "support/headless_gl.h"
+#include "support/temp_folder.h"
 #include "testing/driver.h"
 
 namespace {
@@ -38,22 +38,15 @@ class NavigationTour : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(GV_TOUR_ASSETS)) GTEST_SKIP() << "assets not built";
-        engine::WindowOptions options;
-        options.headless = true;
-        options.vsync = false;
-        window_ = engine::Window::open(options);
-        ASSERT_NE(window_, nullptr);
-        window_->makeCurrent();
-        ctx_ = engine::RenderContext::create();
-        ASSERT_NE(ctx_, nullptr);
-        const engine::PixelSize drawable = window_->drawableSize();
+        gl_ = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
+        ASSERT_NE(gl_->window, nullptr);
+        ASSERT_NE(gl_->context, nullptr);
+        const engine::PixelSize drawable = gl_->window->drawableSize();
         driver_ = std::make_unique<engine::testkit::Driver>(
             engine::Size{float(drawable.width), float(drawable.height)});
 
-        std::string pattern = (std::filesystem::temp_directory_path() / "gv-tour-XXXXXX").string();
-        data_ = mkdtemp(pattern.data()) ? pattern : std::string();
         engine::Files::shared().setAssetRoots({GV_TOUR_ASSETS});
-        engine::Files::shared().setWritableDir(data_);
+        engine::Files::shared().setWritableDir(data_.path());
         engine::Files::shared().clearMissingAssets();
         resetGameState();
 
@@ -66,8 +59,6 @@ protected:
         Director::shared().reset();
         engine::TextureCache::shared().clear();
         engine::HostCalls::shared().clear();
-        std::error_code ignored;
-        if (!data_.empty()) std::filesystem::remove_all(data_, ignored);
     }
 
     // Answers as the desktop host does: an advertisement loaded from the start, offline,
@@ -112,9 +103,9 @@ protected:
     // Draws the frame; saves it when asked to; checks that it shows a picture, not one
     // flat colour (a black frame or a missing background).
     void shoot(const std::string& name) {
-        const engine::PixelSize drawable = window_->drawableSize();
-        Director::shared().draw(*ctx_);
-        const engine::Image shot = engine::captureScreen(*ctx_);
+        const engine::PixelSize drawable = gl_->window->drawableSize();
+        Director::shared().draw(*gl_->context);
+        const engine::Image shot = engine::captureScreen(*gl_->context);
         ASSERT_EQ(shot.width, drawable.width) << name;
         std::set<std::uint32_t> colours;
         for (int y = 0; y < shot.height; y += 16) {
@@ -125,9 +116,9 @@ protected:
         }
         EXPECT_GT(colours.size(), 50u) << name << " looks flat";
         if (!shotDir_.empty()) {
-            EXPECT_TRUE(engine::saveScreenshot(*ctx_, shotDir_ + "/" + name + ".png")) << name;
+            EXPECT_TRUE(engine::saveScreenshot(*gl_->context, shotDir_ + "/" + name + ".png")) << name;
         }
-        window_->swap();
+        gl_->window->swap();
     }
 
     void advance(double seconds) {
@@ -137,13 +128,12 @@ protected:
         }
     }
 
-    std::unique_ptr<engine::Window> window_;
-    std::unique_ptr<engine::RenderContext> ctx_;
+    std::unique_ptr<gvtest::HeadlessGl> gl_;
     std::unique_ptr<engine::testkit::Driver> driver_;
     bool banner_ = false;
     bool box_ = false;
     int placementBreaches_ = 0;
-    std::string data_;
+    gvtest::TempFolder data_;
     std::string shotDir_;
 };
 

@@ -4,11 +4,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "gfx/render_context.h"
 #include "gfx/screenshot.h"
-#include "gfx/texture_cache.h"
-#include "platform/window.h"
 #include "spa_fixture.h"
+#include "support/headless_gl.h"
 
 namespace {
 
@@ -17,30 +15,23 @@ using namespace spatest;
 class SpaDraw : public SpaFixture {
 protected:
     static void SetUpTestSuite() {
-        engine::WindowOptions options;
-        options.headless = true;
-        options.vsync = false;
-        window = engine::Window::open(options).release();
-        ASSERT_NE(window, nullptr);
-        window->makeCurrent();
-        ctx = engine::RenderContext::create().release();
+        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
+        ASSERT_NE(gl->window, nullptr);
     }
     static void TearDownTestSuite() {
         engine::Director::shared().reset();
-        engine::TextureCache::shared().clear();
-        delete ctx;
-        delete window;
+        gl.reset();
     }
     void SetUp() override {
-        ASSERT_NE(ctx, nullptr);
-        const engine::PixelSize drawable = window->drawableSize();
+        ASSERT_NE(gl->context, nullptr);
+        const engine::PixelSize drawable = gl->window->drawableSize();
         engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
     }
 
     void shoot(const std::string& name) {
-        engine::Director::shared().draw(*ctx);
+        engine::Director::shared().draw(*gl->context);
         if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*ctx, std::string(dir) + "/spa_" + name + ".png"));
+            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/spa_" + name + ".png"));
         }
         shots.push_back(name);
     }
@@ -49,6 +40,8 @@ protected:
         std::string name;
         std::function<bool()> reached;
         std::function<void()> check;
+        int framesAfter = 0;  // shoot this many frames after the moment first holds
+        std::function<bool()> holdsPlay;  // while true, the player waits for the moment
     };
 
     // Plays the whole level, taking each shot the first frame its moment holds.
@@ -58,24 +51,29 @@ protected:
         autoplay::playSpa(levelRun);
         std::vector<autoplay::Event> events;
         std::size_t next = 0;
+        int heldFor = -1;
         for (int frame = 0; frame < 200 * 60 && next < moments.size(); ++frame) {
-            if (moments[next].reached()) {
+            if (heldFor < 0 && moments[next].reached()) heldFor = 0;
+            if (heldFor >= moments[next].framesAfter) {
                 shoot(moments[next].name);
                 if (moments[next].check) moments[next].check();
                 ++next;
+                heldFor = -1;
                 continue;
             }
+            if (heldFor >= 0) ++heldFor;
             events.clear();
-            plan.nextFrame(events);
+            if (!moments[next].holdsPlay || !moments[next].holdsPlay()) plan.nextFrame(events);
             feed(events);
             driver.frames(1);
         }
+        EXPECT_EQ(levelRun.failure, "");
+        if (next < moments.size()) ADD_FAILURE() << "never reached " << moments[next].name;
     }
 
     bool ready3rdTool() const { return spa->panelTool(3)->position().distance(SpaView::restPosition(3)) < 0.5f; }
 
-    inline static engine::Window* window = nullptr;
-    inline static engine::RenderContext* ctx = nullptr;
+    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
     std::vector<std::string> shots;
 };
 
@@ -110,5 +108,73 @@ TEST_F(SpaDraw, TheSpaAtItsMoments) {
     EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
         << ::testing::PrintToString(engine::Files::shared().missingAssets());
 }
+
+// Every step of every character, three moments each: the tool waiting at the top of its
+// pulse, the tool at work on the face, the step's burst.
+class SpaStepTour : public SpaDraw, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr int kBurstFrames = 15;  // a quarter second into the burst
+
+    bool held(int step) const { return spa->toolStep() == step && spa->panelTool(step)->tag() == L::kHeldTag; }
+    bool atWork(int step) const {
+        if (!held(step)) return false;
+        const int counter = spa->stepCounter();
+        switch (step) {
+            case 1:
+            case 4: return counter >= 12;
+            case 2: return spa->faceMask(1)->opacity() <= 130;
+            case 5: return spa->faceMask(2)->opacity() <= 130;
+            case 3:
+            case 6: return counter >= 7;
+            case 7: return counter >= 5;
+            case 8: return counter >= 3;
+            case 9:
+            case 10:
+            case 11: return spa->useTool(step)->position().y > 480;
+            default: return counter >= 35;
+        }
+    }
+    // True from the frame the step's burst goes off: the tool is dimmed then, or the next
+    // one is already up. The pads and covers keep their box enabled, so they count items.
+    bool completed(int step) const {
+        if (step == 10) return spa->toolStep() > 10 || (spa->eyeCover(2)->isVisible() && spa->eyeCover(1)->isVisible());
+        return spa->toolStep() > step || (spa->toolStep() == step && spa->panelTool(step)->opacity() == L::kDimmed);
+    }
+    static constexpr int kLastStep = SpaView::kStepCount;
+
+    std::string name(int step, const char* moment) const {
+        return engine::log::format("c%d_%02d_%s", GetParam(), step, moment);
+    }
+};
+
+TEST_P(SpaStepTour, EveryStepReadsOnScreen) {
+    WhichCharacter = GetParam();
+    start();
+    std::vector<Moment> moments;
+    for (int step = 1; step <= kLastStep; ++step) {
+        moments.push_back({name(step, "a_waiting"),
+                           [this, step] { return ready(step) && spa->panelTool(step)->scaleX() > 1.08f; }, nullptr, 0,
+                           [this, step] { return spa->toolStep() == step; }});
+        moments.push_back({name(step, "b_at_work"), [this, step] { return atWork(step); }});
+        moments.push_back({name(step, "c_done"), [this, step] { return completed(step); }, nullptr, kBurstFrames,
+                           [this, step] { return completed(step); }});
+        if (step == 10) {
+            moments.push_back({name(step, "d_covers_leave"), [this] { return spa->eyeCover(1)->opacity() < 200; },
+                               nullptr, 10});
+        }
+        if (step == 11) {
+            moments.push_back({name(step, "d_strip_peels"), [this] { return spa->noseStrip()->opacity() < 200; },
+                               nullptr, 10});
+        }
+    }
+    moments.push_back({name(kLastStep, "d_celebration"), [this] { return spa->nextButton()->isVisible(); }, nullptr,
+                       60});
+    playShooting(moments);
+    EXPECT_EQ(shots.size(), moments.size()) << ::testing::PrintToString(shots);
+    EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
+        << ::testing::PrintToString(engine::Files::shared().missingAssets());
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, SpaStepTour, ::testing::Values(1, 2, 3));
 
 }  // namespace

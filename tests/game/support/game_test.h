@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/host_calls.h"
 #include "sched/director.h"
+#include "support/temp_folder.h"
 #include "testing/driver.h"
 
 namespace gvtest {
@@ -105,20 +106,18 @@ struct HostState {
 class GameTest : public ::testing::Test {
 protected:
     GameTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gv-game-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data()) ? pattern : std::string();
-        std::filesystem::create_directories(folder_ + "/assets");
-        std::filesystem::create_directories(folder_ + "/data");
+        std::filesystem::create_directories(folder_ / "assets");
+        std::filesystem::create_directories(folder_ / "data");
         for (const char* image : kPlaceholderImages) {
             int width = 100, height = 100;
             for (const PlaceholderSize& size : kPlaceholderSizes) {
                 if (std::string(size.image) == image) width = size.width, height = size.height;
             }
             engine::Image pixels(width, height);
-            engine::savePng(pixels, folder_ + "/assets/" + image);
+            engine::savePng(pixels, folder_ / "assets" + "/" + image);
         }
-        engine::Files::shared().setAssetRoots({folder_ + "/assets"});
-        engine::Files::shared().setWritableDir(folder_ + "/data");
+        engine::Files::shared().setAssetRoots({folder_ / "assets"});
+        engine::Files::shared().setWritableDir(folder_ / "data");
 
         resetGameState();
         isIphone5 = true;
@@ -135,8 +134,6 @@ protected:
         engine::log::setSink(nullptr);
         engine::HostCalls::shared().clear();
         engine::setAudio(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // A host that offers every method the game calls, answering from `host`.
@@ -199,7 +196,7 @@ protected:
         logLines.clear();
     }
 
-    std::string folder_;
+    TempFolder folder_;
     engine::testkit::Driver driver;
     HostState host;
     std::vector<std::string> audioLines;

@@ -183,7 +183,7 @@ TEST_F(DesktopHostTest, GalleryArgumentCannotReachOutsideTheWritableFolder) {
           "/settings.txt", "/sub\\..\\..\\above.png"})
         save(argument);
     EXPECT_TRUE(host->copiedPictures().empty());
-    EXPECT_TRUE(filesIn(pictures.path()).empty());
+    EXPECT_TRUE(folderNames(pictures.path()).empty());
     EXPECT_TRUE(log.contains("refused to save"));
 }
 

@@ -50,7 +50,7 @@ TEST(Gallery, CopiesAPngUnderFreshNamesIntoAFolderItMakes) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(readText(*second), tinyPng());
-    const auto names = filesIn(target);
+    const auto names = folderNames(target);
     ASSERT_EQ(names.size(), 2u);  // no temporary file left behind
     for (const std::string& name : names) EXPECT_EQ(name.rfind("Gloamveil-", 0), 0u) << name;
 }
@@ -65,7 +65,7 @@ TEST(Gallery, RefusesWhatIsNotAPlainPngFile) {
     LogCapture log;
     for (const char* name : {"settings.txt", "empty.png", "link.png", "folder.png", "missing.png"})
         EXPECT_EQ(copyPicture(data / name, data / "out"), std::nullopt) << name;
-    EXPECT_TRUE(filesIn(data / "out").empty());
+    EXPECT_TRUE(folderNames(data / "out").empty());
     EXPECT_TRUE(log.contains("not a readable PNG picture"));
 }
 

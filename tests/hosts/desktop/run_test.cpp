@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -84,7 +85,7 @@ TEST(DesktopRun, HeadlessRunSavesScreenshotsSettingsAndTheHostLog) {
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The first scene, the main menu once the splash is done, and the end.
-    const std::vector<std::string> shots = filesIn(folder / "shots");
+    const std::vector<std::string> shots = folderNames(folder / "shots");
     ASSERT_GE(shots.size(), 3u) << run.output;
     EXPECT_EQ(shots.front().rfind("000-scene-", 0), 0u);
     EXPECT_EQ(shots.back(), "00" + std::to_string(shots.size() - 1) + "-end-10.00s.png");
@@ -113,9 +114,13 @@ TEST(DesktopRun, EachMissingAssetIsReportedOnce) {
                                 folder / "data", "--host", "minimal"},
                                folder);
     ASSERT_EQ(run.status, 0) << run.output;
-    // The splash asks for its pumpkin frames over and over while it animates.
-    EXPECT_EQ(countOf(run.output, "missing asset Load_bg.png\n"), 1) << run.output;
-    EXPECT_EQ(countOf(run.output, "missing asset Load_Pumpkin_2.png\n"), 1) << run.output;
+    // The splash asks for its pumpkin frames over and over while it animates; each name
+    // is one plain line, with no level before it.
+    const std::vector<std::string> lines = linesOf(run.output);
+    for (const char* name : {"Load_bg.png", "Load_Pumpkin_2.png"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("missing asset ") + name), 1) << run.output;
+        EXPECT_EQ(countOf(run.output, std::string("missing asset ") + name), 1) << run.output;
+    }
 }
 
 TEST(DesktopRun, MonkeyPlaysItsEventsWithoutAFault) {

@@ -1,0 +1,27 @@
+#include "common/exit_prompt.h"
+
+#include "common/effects.h"
+
+using namespace engine;
+
+Layer* addExitPrompt(Node* parent, int z, const ExitPromptLayout& layout, const PushButton::Callback& onButton) {
+    Layer* prompt = parent->addChild(Layer::create(), z);
+    auto addButton = [prompt, &layout](const ExitPromptNode& spec) {
+        auto button = PushButton::create(spec.image);
+        button->setScale(spec.scaleX, spec.scaleY);
+        button->setPosition(spec.position);
+        button->setEnabled(true);
+        return prompt->addChild(std::move(button), layout.nodeZ);
+    };
+    // The backdrop has no handler: as an enabled button it takes every touch landing on
+    // it, so the screen below hears none while the prompt is open.
+    addButton(layout.backdrop);
+    createSprite(prompt, layout.text.image, layout.text.position, layout.text.scaleX, layout.text.scaleY,
+                 layout.nodeZ);
+    for (const ExitPromptNode* spec : {&layout.yes, &layout.no}) {
+        PushButton* button = addButton(*spec);
+        button->setTag(spec->tag);
+        button->addTouchEventListener(onButton);
+    }
+    return prompt;
+}
