@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -111,7 +112,9 @@ std::optional<double> parseNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    // Values are kept as floats: a larger one would turn infinite there.
+    if (error != std::errc() || end != text.data() + text.size() || !(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
     return value;
 }
 

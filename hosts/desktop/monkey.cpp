@@ -1,17 +1,25 @@
 #include "monkey.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <typeinfo>
 
 #include "action/action.h"
+#include "audio/audio.h"
+#include "gfx/counters.h"
+#include "gfx/texture.h"
+#include "gfx/texture_cache.h"
+#include "input/events.h"
 #include "base/log.h"
 #include "sched/director.h"
+#include "sched/scheduler.h"
 
 namespace host {
 namespace {
@@ -33,6 +41,8 @@ constexpr int kOutsideMargin = 40;
 // A prompt closed on its screen was answered Yes if the screen is left this soon after.
 constexpr int kAnswerFrames = 90;
 constexpr double kDragBackChance = 0.1;
+// Resident memory is first taken once this share of the events (a tenth) is done.
+constexpr int kWarmUpShare = 10;
 
 struct Candidate {
     Vec2 at;
@@ -61,6 +71,13 @@ std::vector<Candidate> candidatesOnScreen() {
     if (const engine::Scene* scene = director.runningScene())
         collectTargets(*scene, engine::Affine::identity(), director.designResolution(), found);
     return found;
+}
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 std::string demangled(const char* name) {
@@ -152,7 +169,9 @@ void Monkey::frameDone(const FrameReport& report) {
         engine::log::warn("monkey: %d error(s) logged in frame %ld", report.errorsLogged, framesDone_);
     }
     observe();
+    if (residentAfterWarmUp_ == 0 && eventsDone_ * kWarmUpShare >= events_) residentAfterWarmUp_ = residentKiB();
     if (finished() && !summarised_) {
+        residentAtEnd_ = residentKiB();
         summarised_ = true;
         for (const std::string& line : summary()) engine::log::info("%s", line.c_str());
     }
@@ -208,8 +227,16 @@ void Monkey::relaunch() {
 std::vector<std::string> Monkey::summary() const {
     std::vector<std::string> lines;
     lines.push_back(engine::log::format("monkey: %d events, %d faults, %d relaunches, %ld frames, slowest frame %.3f s "
-                                        "(frame %ld)",
-                                        eventsDone_, faults_, relaunches_, framesDone_, slowestFrame_, slowestAt_));
+                                        "(frame %ld), resident %ld KiB after warm-up, %ld KiB at the end",
+                                        eventsDone_, faults_, relaunches_, framesDone_, slowestFrame_, slowestAt_,
+                                        residentAfterWarmUp_, residentAtEnd_));
+    lines.push_back(engine::log::format(
+        "monkey: at the end the engine holds %ld nodes, %zu actions, %zu listeners, %zu timers, %ld textures "
+        "(%lld bytes), %zu cached images, %d playing sounds",
+        engine::Node::liveCount(), engine::liveActionCount(), engine::EventDispatcher::shared().listenerCount(),
+        engine::Scheduler::shared().size(), engine::Texture::liveCount(),
+        static_cast<long long>(engine::renderCounters().textureBytes), engine::TextureCache::shared().size(),
+        engine::audio().playingEffectCount()));
     for (const auto& [screen, r] : reach_) {
         lines.push_back(engine::log::format(
             "monkey reached %s: %d visits, %ld frames, deepest step %d, prompt opened %d, declined %d, accepted %d, "

@@ -131,7 +131,9 @@ private:
     bool summarised_ = false;
     ScreenState last_;
     int closedFor_ = -1;
-    long unchangedFor_ = 0;  // frames  // frames since the prompt of the screen closed, -1 when it did not
+    long unchangedFor_ = 0;  // frames
+    long residentAfterWarmUp_ = 0;  // KiB
+    long residentAtEnd_ = 0;  // frames since the prompt of the screen closed, -1 when it did not
     std::map<std::string, ScreenReach> reach_;
     std::deque<std::vector<SyntheticEvent>> planned_;  // one entry per frame
 };

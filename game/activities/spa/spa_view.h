@@ -71,8 +71,6 @@ public:
     engine::Sprite* menuButton() const { return menuButton_; }
     engine::Sprite* nextButton() const { return nextButton_; }
     engine::ParticleSystem* finalStars() const { return finalStars_; }
-    engine::ParticleSystem* toolCompleteBurst() const { return toolCompleteBurst_; }
-    engine::ParticleSystem* pimpleBurst() const { return pimpleBurst_; }
     static engine::Vec2 restPosition(int step);
 
 private:

@@ -44,7 +44,7 @@ protected:
         std::function<bool()> holdsPlay;  // while true, the player waits for the moment
     };
 
-    // Plays the whole level, taking each shot the first frame its moment holds.
+    // Plays the whole level, taking each shot when its moment holds (framesAfter later).
     void playShooting(std::vector<Moment> moments) {
         autoplay::GesturePlan plan;
         autoplay::LevelRun levelRun{1, plan};
@@ -155,7 +155,8 @@ TEST_P(SpaStepTour, EveryStepReadsOnScreen) {
         moments.push_back({name(step, "a_waiting"),
                            [this, step] { return ready(step) && spa->panelTool(step)->scaleX() > 1.08f; }, nullptr, 0,
                            [this, step] { return spa->toolStep() == step; }});
-        moments.push_back({name(step, "b_at_work"), [this, step] { return atWork(step); }});
+        // A few frames on in step 8, so that the pimple's pop shows.
+        moments.push_back({name(step, "b_at_work"), [this, step] { return atWork(step); }, nullptr, step == 8 ? 6 : 0});
         moments.push_back({name(step, "c_done"), [this, step] { return completed(step); }, nullptr, kBurstFrames,
                            [this, step] { return completed(step); }});
         if (step == 10) {
