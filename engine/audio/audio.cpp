@@ -16,7 +16,7 @@ std::unique_ptr<Audio>& instance() {
 
 Audio& audio() {
     std::unique_ptr<Audio>& current = instance();
-    if (!current) current = std::make_unique<SilentAudio>();
+    if (!current) current = std::make_unique<SilentAudio>(/*recordEvents=*/false);
     return *current;
 }
 

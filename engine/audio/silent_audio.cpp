@@ -7,55 +7,55 @@ namespace engine {
 using Kind = SilentAudio::Event::Kind;
 
 void SilentAudio::playMusic(const std::string& name, bool loop) {
-    events_.push_back({Kind::PlayMusic, name, loop});
+    note({Kind::PlayMusic, name, loop});
     musicName_ = name;
     musicState_ = MusicState::Playing;
 }
 
 void SilentAudio::pauseMusic() {
-    events_.push_back({Kind::PauseMusic});
+    note({Kind::PauseMusic});
     if (musicState_ == MusicState::Playing) musicState_ = MusicState::Paused;
 }
 
 void SilentAudio::resumeMusic() {
-    events_.push_back({Kind::ResumeMusic});
+    note({Kind::ResumeMusic});
     if (musicState_ == MusicState::Paused) musicState_ = MusicState::Playing;
 }
 
 void SilentAudio::stopMusic() {
-    events_.push_back({Kind::StopMusic});
+    note({Kind::StopMusic});
     musicState_ = MusicState::Stopped;
 }
 
 void SilentAudio::setMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    events_.push_back({Kind::SetMusicVolume, {}, false, musicVolume_});
+    note({Kind::SetMusicVolume, {}, false, musicVolume_});
 }
 
 unsigned SilentAudio::playEffect(const std::string& name, bool loop) {
     if (++lastEffectId_ == 0) lastEffectId_ = 1;
-    events_.push_back({Kind::PlayEffect, name, loop, 0, lastEffectId_});
+    note({Kind::PlayEffect, name, loop, 0, lastEffectId_});
     if (loop) loopsPlaying_.push_back(lastEffectId_);
     return lastEffectId_;
 }
 
 void SilentAudio::stopEffect(unsigned id) {
-    events_.push_back({Kind::StopEffect, {}, false, 0, id});
+    note({Kind::StopEffect, {}, false, 0, id});
     std::erase(loopsPlaying_, id);
 }
 
 void SilentAudio::stopAllEffects() {
-    events_.push_back({Kind::StopAllEffects});
+    note({Kind::StopAllEffects});
     loopsPlaying_.clear();
 }
 
 void SilentAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    events_.push_back({Kind::SetEffectsVolume, {}, false, effectsVolume_});
+    note({Kind::SetEffectsVolume, {}, false, effectsVolume_});
 }
 
 void SilentAudio::preloadEffect(const std::string& name) {
-    events_.push_back({Kind::PreloadEffect, name});
+    note({Kind::PreloadEffect, name});
 }
 
 int SilentAudio::effectPlays(std::string_view name) const {

@@ -1,10 +1,12 @@
 #pragma once
 // Audio that plays nothing and remembers what it was asked, so that a test of a screen
 // can check that a tap played its sound or that the music switch paused the music.
-// It is also the process's audio until the host installs another.
+// It is also the process's audio until the host installs another: that one keeps no
+// record, since headless and muted runs play through it for as long as the game runs.
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "audio/audio.h"
@@ -26,6 +28,8 @@ public:
         bool operator==(const Event&) const = default;
     };
     enum class MusicState { Stopped, Playing, Paused };
+
+    explicit SilentAudio(bool recordEvents = true) : record_(recordEvents) {}
 
     void playMusic(const std::string& name, bool loop) override;
     void pauseMusic() override;
@@ -55,6 +59,10 @@ public:
     float effectsVolume() const { return effectsVolume_; }
 
 private:
+    void note(Event event) {
+        if (record_) events_.push_back(std::move(event));
+    }
+    bool record_;
     std::vector<Event> events_;
     MusicState musicState_ = MusicState::Stopped;
     std::string musicName_;

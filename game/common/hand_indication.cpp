@@ -123,7 +123,14 @@ void Hand_Indication::ExitePopup() {
 }
 
 void Hand_Indication::closeExitPrompt() {
-    if (exitPrompt_) runAction(exitPrompt_, easeBackOut(scaleTo(L::kPromptCloseSeconds, 0)));
+    if (!exitPrompt_) return;
+    // Every opening builds a new prompt, so a closed one must go, or each toggle would
+    // leave its nodes and listeners behind for the rest of the activity.
+    Layer* closing = exitPrompt_;
+    runAction(closing, sequence(easeBackOut(scaleTo(L::kPromptCloseSeconds, 0)), callFunc([this, closing] {
+                                    if (exitPrompt_ == closing) exitPrompt_ = nullptr;
+                                }),
+                                removeSelf()));
 }
 
 void Hand_Indication::OnButtonClick(PushButton* sender, TouchEventType event) {

@@ -231,7 +231,7 @@ std::vector<std::string> Monkey::summary() const {
                                         eventsDone_, faults_, relaunches_, framesDone_, slowestFrame_, slowestAt_,
                                         residentAfterWarmUp_, residentAtEnd_));
     lines.push_back(engine::log::format(
-        "monkey: at the end the engine holds %ld nodes, %zu actions, %zu listeners, %zu timers, %ld textures "
+        "monkey holds at the end %ld nodes, %zu actions, %zu listeners, %zu timers, %ld textures "
         "(%lld bytes), %zu cached images, %d playing sounds",
         engine::Node::liveCount(), engine::liveActionCount(), engine::EventDispatcher::shared().listenerCount(),
         engine::Scheduler::shared().size(), engine::Texture::liveCount(),

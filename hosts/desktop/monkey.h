@@ -29,6 +29,14 @@
 #include "input_source.h"
 #include "scene/node.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GV_MONKEY_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GV_MONKEY_UNDER_ASAN 1
+#endif
+#endif
+
 namespace host {
 
 // What a probe reads of the running screen.
@@ -57,7 +65,13 @@ struct ScreenReach {
 
 class Monkey final : public InputSource {
 public:
+#ifdef GV_MONKEY_UNDER_ASAN
+    // The address sanitizer makes the game's own work several times slower: the limit
+    // of a frame grows with it, so that a sanitizer run fails on faults, not on its cost.
+    static constexpr double kMaxFrameSeconds = 4.0;
+#else
     static constexpr double kMaxFrameSeconds = 1.0;
+#endif
     static constexpr int kMaxFingers = 4;
     static constexpr long kDeadEndFrames = 60 * 60 * 2;
 

@@ -291,4 +291,30 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
 #endif
 }
 
+// A player who leaves from the home screen's prompt and starts again, many times: each
+// launch must find the engine as the first one left it.
+TEST_F(Soak, RelaunchesHoldWhatTheFirstLaunchDid) {
+    constexpr int kLaunches = 200;
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(arriveAt<MainScreen>());
+    const Holdings baseline = Holdings::now();
+    long residentAfterWarmUp = 0;
+    for (int launch = 1; launch <= kLaunches; ++launch) {
+        Director::shared().reset();
+        resetGameState();
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(arriveAt<MainScreen>()) << "launch " << launch;
+        audio_->clearEvents();
+        ASSERT_EQ(Holdings::now(), baseline) << "after launch " << launch;
+        if (launch == kWarmUpRounds) residentAfterWarmUp = residentKiB();
+    }
+    const long residentAtEnd = residentKiB();
+    std::printf("soak: %d launches; resident %ld KiB after warm-up, %ld KiB at the end (%+ld KiB)\n", kLaunches,
+                residentAfterWarmUp, residentAtEnd, residentAtEnd - residentAfterWarmUp);
+#ifndef GV_SOAK_UNDER_ASAN
+    EXPECT_LE(residentAtEnd - residentAfterWarmUp, kMaxResidentGrowthKiB);
+#endif
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 # Plays the game headless with the monkey, as built with the sanitizers:
 #   tools/monkey/sanitized_monkey.sh SEED EVENTS [BUILD_DIR]   (default build/asan)
 # GV_MONKEY_DRAW_EVERY (default 60) sets how often a frame is drawn.
-# Exits non-zero on any fault the monkey sees (a frame over 1 s, a logged error) and on
+# Exits non-zero on any fault the monkey sees (a frame over its limit, a logged error) and on
 # any sanitizer report, leaks included. Prints the monkey's figures.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

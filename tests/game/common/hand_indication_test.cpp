@@ -169,8 +169,10 @@ TEST_F(HandIndicationTest, BackKeyTwiceOpensThenClosesThePrompt) {
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"HideBanner_Ad", "HideBox_Ad", "CallShowBannerAd", "HideBox_Ad"}));
     EXPECT_TRUE(host.bannerVisible);
     EXPECT_FALSE(host.boxVisible);
-    driver.advance(0.25);
-    EXPECT_FLOAT_EQ(hint->exitPrompt()->scaleX(), 0);
+    driver.advance(0.1);
+    ASSERT_NE(hint->exitPrompt(), nullptr);  // still closing
+    driver.advance(0.15);
+    EXPECT_EQ(hint->exitPrompt(), nullptr);  // closed and gone
 }
 
 TEST_F(HandIndicationTest, OpenPromptShieldsTheActivity) {
@@ -191,8 +193,10 @@ TEST_F(HandIndicationTest, NoClosesThePromptAndRestoresTheBanner) {
     EXPECT_EQ(countAudio("effect FruteTap.mp3"), 1);
     EXPECT_TRUE(host.bannerVisible);
     EXPECT_FALSE(host.boxVisible);
-    driver.advance(0.25);
-    EXPECT_FLOAT_EQ(hint->exitPrompt()->scaleX(), 0);
+    driver.advance(0.1);
+    ASSERT_NE(hint->exitPrompt(), nullptr);  // still closing
+    driver.advance(0.15);
+    EXPECT_EQ(hint->exitPrompt(), nullptr);  // closed and gone
     driver.advance(2);
     EXPECT_EQ(screen<Level_Screen>(), nullptr);
 }

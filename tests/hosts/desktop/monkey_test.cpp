@@ -186,7 +186,7 @@ TEST_F(MonkeyReachTest, WithoutAProbeTheScreenIsItsLayersType) {
     play(monkey);
     ASSERT_EQ(monkey.reach().count("engine::Layer"), 1u);
     EXPECT_GT(monkey.reach().at("engine::Layer").frames, 40);
-    EXPECT_TRUE(monkey.summary().at(1).starts_with("monkey reached engine::Layer: 1 visits"));
+    EXPECT_TRUE(monkey.summary().back().starts_with("monkey reached engine::Layer: 1 visits"));
 }
 
 }  // namespace
