@@ -6,6 +6,7 @@
 #include "action/action.h"
 #include "gfx/render_context.h"
 #include "gfx/render_target.h"
+#include "gfx/texture_cache.h"
 #include "input/events.h"
 #include "scene/particle_system.h"
 #include "sched/scheduler.h"
@@ -60,6 +61,7 @@ void Director::finishTransition() {
     if (!outgoing_) return;
     outgoing_->onExit();
     outgoing_.reset();
+    sceneDropped_ = true;
     transition_ = {};
     transitionElapsed_ = 0;
     EventDispatcher::shared().setBlocked(false);
@@ -81,6 +83,7 @@ void Director::applyPending() {
         EventDispatcher::shared().setBlocked(true);
     } else if (old) {
         old->onExit();
+        sceneDropped_ = true;
     }
 }
 
@@ -97,6 +100,12 @@ void Director::step(double dt) {
     }
     applyPending();
     Node::collectGarbage();
+    // Images only the cache still holds belonged to the scene that just went: free them,
+    // so memory follows the screen on show instead of every screen ever visited.
+    if (sceneDropped_) {
+        sceneDropped_ = false;
+        TextureCache::shared().removeUnused();
+    }
 }
 
 namespace {

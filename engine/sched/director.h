@@ -101,6 +101,7 @@ private:
     Transition transition_;
     double transitionElapsed_ = 0;
     bool hasPending_ = false;
+    bool sceneDropped_ = false;
 
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
