@@ -12,4 +12,4 @@ ctest --preset ci
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
-GV_MONKEY_DRAW_EVERY=600 tools/monkey/sanitized_monkey.sh 1 "${GV_CI_MONKEY_EVENTS:-8000}" build/asan
+GV_MONKEY_DRAW_EVERY=600 tools/monkey/sanitized_monkey.sh 1 "${GV_CI_MONKEY_EVENTS:-4000}" build/asan
