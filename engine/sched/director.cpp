@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "action/action.h"
+#include "gfx/counters.h"
 #include "gfx/render_context.h"
 #include "gfx/render_target.h"
 #include "gfx/texture_cache.h"
@@ -12,6 +13,11 @@
 #include "sched/scheduler.h"
 
 namespace engine {
+
+namespace {
+// What the image cache may keep of scenes that have gone (a phone's share of memory).
+constexpr std::int64_t kTextureBudgetBytes = 160ll * 1024 * 1024;
+}  // namespace
 
 Director& Director::shared() {
     static Director d;
@@ -100,11 +106,12 @@ void Director::step(double dt) {
     }
     applyPending();
     Node::collectGarbage();
-    // Images only the cache still holds belonged to the scene that just went: free them,
-    // so memory follows the screen on show instead of every screen ever visited.
+    // Images only the cache still holds belonged to scenes that have gone. Keeping them
+    // makes going back to a screen instant; past the budget they are freed, so memory
+    // stays bounded however many screens are visited.
     if (sceneDropped_) {
         sceneDropped_ = false;
-        TextureCache::shared().removeUnused();
+        if (renderCounters().textureBytes > kTextureBudgetBytes) TextureCache::shared().removeUnused();
     }
 }
 

@@ -6,10 +6,10 @@ using namespace engine;
 
 Layer* addExitPrompt(Node* parent, int z, const ExitPromptLayout& layout, const PushButton::Callback& onButton) {
     Layer* prompt = parent->addChild(Layer::create(), z);
-    auto addButton = [prompt, &layout](const ExitPromptNode& spec) {
-        auto button = PushButton::create(spec.image);
-        button->setScale(spec.scaleX, spec.scaleY);
-        button->setPosition(spec.position);
+    auto addButton = [prompt, &layout](const ExitPromptNode& entry) {
+        auto button = PushButton::create(entry.image);
+        button->setScale(entry.scaleX, entry.scaleY);
+        button->setPosition(entry.position);
         button->setEnabled(true);
         return prompt->addChild(std::move(button), layout.nodeZ);
     };
@@ -18,9 +18,9 @@ Layer* addExitPrompt(Node* parent, int z, const ExitPromptLayout& layout, const 
     addButton(layout.backdrop);
     createSprite(prompt, layout.text.image, layout.text.position, layout.text.scaleX, layout.text.scaleY,
                  layout.nodeZ);
-    for (const ExitPromptNode* spec : {&layout.yes, &layout.no}) {
-        PushButton* button = addButton(*spec);
-        button->setTag(spec->tag);
+    for (const ExitPromptNode* entry : {&layout.yes, &layout.no}) {
+        PushButton* button = addButton(*entry);
+        button->setTag(entry->tag);
         button->addTouchEventListener(onButton);
     }
     return prompt;

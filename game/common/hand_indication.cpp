@@ -24,10 +24,10 @@ constexpr const char* kTapSound = "FruteTap.mp3";
 constexpr float kHomePulseDelay = 0.2f;
 constexpr int kHomePulseCount = 1;
 
-Sprite* addParkedSprite(Node* parent, const L::ParkedSprite& spec) {
-    auto sprite = Sprite::create(spec.image);
-    sprite->setAnchorPoint(spec.anchor);
-    sprite->setScale(spec.scale);
+Sprite* addParkedSprite(Node* parent, const L::ParkedSprite& entry) {
+    auto sprite = Sprite::create(entry.image);
+    sprite->setAnchorPoint(entry.anchor);
+    sprite->setScale(entry.scale);
     sprite->setOpacity(0);
     sprite->setPosition(Hand_Indication::kParked);
     return parent->addChild(std::move(sprite));

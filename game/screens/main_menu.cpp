@@ -113,10 +113,10 @@ void MainScreen::buildButtons() {
     runAction(light, repeatForever(animate({L::kPlayLightFrames[0], L::kPlayLightFrames[1]},
                                            L::kPlayLightFrameSeconds)));
 
-    auto addSliding = [this](const L::SlidingButton& spec) {
-        Sprite* button = createSprite(this, spec.image, spec.start, 1, 1, 0);
-        runAction(button, sequence(delay(spec.enterDelay), entrySound(),
-                                   easeBackOut(moveTo(L::kSlideSeconds, spec.end))));
+    auto addSliding = [this](const L::SlidingButton& entry) {
+        Sprite* button = createSprite(this, entry.image, entry.start, 1, 1, 0);
+        runAction(button, sequence(delay(entry.enterDelay), entrySound(),
+                                   easeBackOut(moveTo(L::kSlideSeconds, entry.end))));
         runAction(button, rockForever(L::kRockAngles, L::kRockStepSeconds, false));
         return button;
     };

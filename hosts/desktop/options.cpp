@@ -44,8 +44,8 @@ constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
 
 const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& entry : kOptions)
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -77,12 +77,12 @@ bool parseSize(std::string_view text, int& width, int& height) {
 }
 
 // Applies one option; an error text when its value is not acceptable.
-std::string apply(const OptionSpec& spec, std::string_view value, ParsedOptions& parsed) {
+std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions& parsed) {
     HostOptions& o = parsed.options;
     const auto bad = [&](std::string_view expected) {
-        return std::string(spec.name) + " needs " + std::string(expected) + ", not \"" + std::string(value) + "\"";
+        return std::string(entry.name) + " needs " + std::string(expected) + ", not \"" + std::string(value) + "\"";
     };
-    switch (spec.option) {
+    switch (entry.option) {
         case Option::Host: {
             const auto behaviour = behaviourNamed(value);
             if (!behaviour) return bad("minimal, desktop, online-consent or online-no-consent");
@@ -143,20 +143,20 @@ std::string checkCombination(const HostOptions& o) {
 ParsedOptions parseOptions(std::span<const std::string_view> arguments) {
     ParsedOptions parsed;
     for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
-        const OptionSpec* spec = findOption(arguments[i]);
-        if (!spec) {
+        const OptionSpec* entry = findOption(arguments[i]);
+        if (!entry) {
             parsed.error = "unknown option \"" + std::string(arguments[i]) + "\"";
             break;
         }
         std::string_view value;
-        if (!spec->value.empty()) {
+        if (!entry->value.empty()) {
             if (i + 1 == arguments.size()) {
-                parsed.error = std::string(spec->name) + " needs " + std::string(spec->value);
+                parsed.error = std::string(entry->name) + " needs " + std::string(entry->value);
                 break;
             }
             value = arguments[++i];
         }
-        parsed.error = apply(*spec, value, parsed);
+        parsed.error = apply(*entry, value, parsed);
     }
     if (parsed.error.empty() && !parsed.help) parsed.error = checkCombination(parsed.options);
     return parsed;
@@ -173,11 +173,11 @@ std::string helpText(std::string_view program) {
                        "Plays the game in a window: the mouse and a touch screen touch, Escape and\n"
                        "Backspace are the back key, minimising the window sends the game to the background.\n\n"
                        "Options:\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.value.empty()) left += " " + std::string(spec.value);
+    for (const OptionSpec& entry : kOptions) {
+        std::string left = "  " + std::string(entry.name);
+        if (!entry.value.empty()) left += " " + std::string(entry.value);
         left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
-        text += left + std::string(spec.help) + "\n";
+        text += left + std::string(entry.help) + "\n";
     }
     text += "\nHost kinds (--host):\n";
     for (const HostProfile& profile : kHostProfiles) {

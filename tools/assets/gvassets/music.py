@@ -158,10 +158,10 @@ def plan(source_dir: pathlib.Path) -> list[Job]:
 
 def _note_samples(instrument: str, freq: float, length: float, what: str) -> bytes:
     """One note, mono, WIDTH-byte samples at NOTE_LEVEL of full scale."""
-    spec = INSTRUMENTS[instrument]
-    seconds = max(length + spec.release, spec.ring)
+    voice = INSTRUMENTS[instrument]
+    seconds = max(length + voice.release, voice.ring)
     mixed = b""
-    for partial in spec.partials:
+    for partial in voice.partials:
         if freq * partial.ratio > RATE / 2 * 0.9:
             continue  # above what the rate can carry
         raw = run(["sox", "-R", "-r", str(RATE), "-c", "1", "-n", "-t", "raw", "-e", "signed", "-b", str(8 * WIDTH), "-",

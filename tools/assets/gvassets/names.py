@@ -55,14 +55,14 @@ def pattern_regex(name: str) -> tuple[re.Pattern, bool] | None:
     parts, fields, at, integers = [], 0, 0, True
     for match in _FORMAT.finditer(name):
         parts.append(re.escape(name[at:match.start()]))
-        spec = match.group(1)
-        if spec == "%":
+        conversion = match.group(1)
+        if conversion == "%":
             parts.append("%")
         else:
             fields += 1
-            if spec[-1] in "diuxX":
-                parts.append(r"(\d+)" if spec[-1] in "diu" else r"([0-9a-fA-F]+)")
-                integers = integers and spec[-1] in "diu"
+            if conversion[-1] in "diuxX":
+                parts.append(r"(\d+)" if conversion[-1] in "diu" else r"([0-9a-fA-F]+)")
+                integers = integers and conversion[-1] in "diu"
             else:
                 parts.append("(.+?)")
                 integers = False
