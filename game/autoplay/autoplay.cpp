@@ -5,7 +5,7 @@
 #include "app/game_state.h"
 #include "base/log.h"
 #include "screens/character_selection.h"
-#include "screens/level_scenes.h"
+#include "app/levels.h"
 #include "screens/level_select.h"
 #include "screens/loading_screen.h"
 #include "screens/main_menu.h"
@@ -38,14 +38,12 @@ void printLine(const std::string& line) {
 }  // namespace
 
 LevelPlayer playerFor(int level) {
-    for (const LevelAutoplay& entry : levelAutoplays()) {
-        if (entry.level == level) return entry.play;
-    }
-    return nullptr;
+    const LevelEntry* entry = findLevel(level);
+    return entry ? entry->play : nullptr;
 }
 
 Autoplay::Autoplay(Report report) : report_(report ? std::move(report) : Report(printLine)) {
-    for (const LevelScene& scene : levelScenes()) built_.insert(scene.level);
+    for (const LevelEntry& entry : levels()) built_.insert(entry.level);
 }
 
 void Autoplay::finish(bool ok, const std::string& line) {

@@ -4,7 +4,7 @@
 // tap and drag, and never reaches into a screen to make progress.
 //
 // The navigation screens are played here; each level has its own player in the table of
-// level_autoplays.cpp. As a level ends (its next-level button tapped and the loading
+// the level table (app/levels.cpp). As a level ends (its next-level button tapped and the loading
 // screen up) the run reports "completed level N". It succeeds once every built level is
 // completed, and fails when a level has no player, cannot be reached or gets stuck.
 #include <functional>
@@ -31,11 +31,6 @@ struct LevelRun {
 };
 using LevelPlayer = void (*)(LevelRun&);
 
-struct LevelAutoplay {
-    int level;
-    LevelPlayer play;
-};
-std::span<const LevelAutoplay> levelAutoplays();
 LevelPlayer playerFor(int level);
 
 // The layer of the running scene, if it is a T.

@@ -9,7 +9,7 @@
 #include "input/events.h"
 #include "sched/director.h"
 #include "sched/scheduler.h"
-#include "screens/level_scenes.h"
+#include "app/levels.h"
 #include "screens/loading_screen_layout.h"
 #include "screens/main_menu.h"
 

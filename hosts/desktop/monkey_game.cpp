@@ -1,7 +1,7 @@
 #include "monkey_game.h"
 
-#include "activities/spa/spa_view.h"
 #include "app/game_state.h"
+#include "app/levels.h"
 #include "sched/application.h"
 #include "sched/director.h"
 #include "screens/level_select.h"
@@ -27,9 +27,14 @@ ScreenState probeGame() {
         state.promptOpen = menu->exitPromptOpen();
     } else if (runningAs<Level_Screen>()) {
         state.step = Counter + 1;
-    } else if (const auto* spa = runningAs<SpaView>()) {
-        state.step = spa->toolStep();
-        state.promptOpen = isPopupOpen;
+    } else {
+        for (const LevelEntry& level : levels()) {
+            const int step = level.currentStep();
+            if (step < 0) continue;
+            state.step = step;
+            state.promptOpen = isPopupOpen;
+            break;
+        }
     }
     return state;
 }

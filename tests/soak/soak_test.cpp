@@ -40,7 +40,7 @@
 #include "sched/director.h"
 #include "sched/scheduler.h"
 #include "screens/character_selection.h"
-#include "screens/level_scenes.h"
+#include "app/levels.h"
 #include "screens/level_select.h"
 #include "screens/loading_screen.h"
 #include "screens/main_menu.h"
@@ -218,7 +218,7 @@ protected:
         if (!arriveAt<Level_Screen>())
             return ::testing::AssertionFailure() << "round " << n << ": no level select, at " << runningName();
 
-        for (const LevelScene& level : levelScenes()) {
+        for (const LevelEntry& level : levels()) {
             Level_Screen* levels = running<Level_Screen>();
             for (int turns = 0; Counter + 1 != level.level && turns < 9; ++turns) {
                 driver_->tapNode(Counter + 1 < level.level ? levels->nextButton() : levels->previousButton());

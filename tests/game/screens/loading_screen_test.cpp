@@ -3,7 +3,7 @@
 #include <set>
 
 #include "input/events.h"
-#include "screens/level_scenes.h"
+#include "app/levels.h"
 #include "screens/main_menu.h"
 #include "../support/game_test.h"
 
@@ -53,7 +53,7 @@ TEST_F(LoadingScreenTest, ALevelWithoutAnActivityKeepsTheScreen) {
 
 TEST_F(LoadingScreenTest, EveryBuiltLevelOpensWithACrossFadeAfterTheLoad) {
     std::set<int> seen;
-    for (const LevelScene& entry : levelScenes()) {
+    for (const LevelEntry& entry : levels()) {
         EXPECT_GE(entry.level, 1);
         EXPECT_LE(entry.level, 9);
         EXPECT_TRUE(seen.insert(entry.level).second) << "level " << entry.level << " twice";

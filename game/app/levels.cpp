@@ -1,0 +1,34 @@
+#include "app/levels.h"
+
+#include "activities/spa/spa_view.h"
+#include "autoplay/spa_autoplay.h"
+
+namespace {
+
+template <class Layer>
+int runningStep() {
+    const Layer* layer = autoplay::runningLayer<Layer>();
+    return layer ? layer->toolStep() : -1;
+}
+
+// In level order: 1 spa, 2 back spa, 3 make-up, 4 dress-up, 5 nail salon, 6 pumpkin,
+// 7 lollipop, 8 cocktail, 9 mini-game hub.
+constexpr LevelEntry kLevels[] = {
+    {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
+};
+
+}  // namespace
+
+std::span<const LevelEntry> levels() { return kLevels; }
+
+const LevelEntry* findLevel(int level) {
+    for (const LevelEntry& entry : kLevels) {
+        if (entry.level == level) return &entry;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<engine::Scene> createLevelScene(int level) {
+    const LevelEntry* entry = findLevel(level);
+    return entry ? entry->createScene() : nullptr;
+}
