@@ -12,13 +12,17 @@ float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f
 
 }  // namespace
 
-ProgressBar::ProgressBar() { setAnchorPoint({0.5f, 0.5f}); }
+ProgressBar::ProgressBar() : sprite_(Sprite::create()) { setAnchorPoint({0.5f, 0.5f}); }
 
 std::unique_ptr<ProgressBar> ProgressBar::create(const std::string& imageName) {
     auto bar = std::make_unique<ProgressBar>();
-    bar->sprite_ = Sprite::create(imageName);
-    bar->setContentSize(bar->sprite_->contentSize());
+    bar->setImage(imageName);
     return bar;
+}
+
+void ProgressBar::setImage(const std::string& imageName) {
+    sprite_->setImage(imageName);
+    setContentSize(sprite_->contentSize());
 }
 
 void ProgressBar::setPercentage(float percent) {

@@ -4,6 +4,9 @@
 // image), the bar change rate says along which axes it grows: midpoint (0, 0) with rate
 // (1, 0) fills from left to right, midpoint (0, 0) with rate (0, 1) from bottom to top.
 // An axis whose rate is 0 is always shown whole.
+//
+// The image can change while the bar runs (a drink's top layer taking a fruit's colour):
+// the bar's size follows the new image, about its anchor, and keeps its percentage.
 #include <memory>
 #include <string>
 #include "scene/sprite.h"
@@ -21,7 +24,9 @@ public:
     Vec2 midpoint() const { return midpoint_; }
     void setBarChangeRate(Vec2 rate) { rate_ = rate; }
     Vec2 barChangeRate() const { return rate_; }
-    Sprite* sprite() const { return sprite_.get(); }
+    void setImage(const std::string& imageName);
+    // Read-only: an image changed behind the bar's back would be drawn at the old size.
+    const Sprite* sprite() const { return sprite_.get(); }
 
     // The shown part of the content box, in node space (tests and drawing).
     Rect visibleRect() const;

@@ -71,3 +71,27 @@ TEST_F(ProgressBarTest, TakesTheImageSizeAndCentreAnchor) {
     missing->setPercentage(50);
     EXPECT_EQ(missing->visibleRect().size.width, 0);
 }
+
+TEST_F(ProgressBarTest, ANewImageBringsItsOwnSizeAndKeepsTheFill) {
+    assets.write("top.png", solidPng(100, 80, {0, 200, 80, 255}));
+    auto bar = ProgressBar::create("bar.png");
+    bar->setMidpoint({1, 0});
+    bar->setBarChangeRate({0, 1});
+    bar->setPosition({300, 400});
+    bar->setPercentage(50);
+
+    bar->setImage("top.png");
+    EXPECT_EQ(bar->contentSize(), (Size{100, 80}));
+    EXPECT_EQ(bar->sprite()->imageName(), "top.png");
+    EXPECT_EQ(bar->percentage(), 50);
+    const Rect shown = bar->visibleRect();
+    EXPECT_EQ(shown.size.width, 100);
+    EXPECT_EQ(shown.size.height, 40);
+    // Still centred where it stood.
+    EXPECT_EQ(bar->position(), (Vec2{300, 400}));
+    EXPECT_EQ(bar->anchorPointInPoints(), (Vec2{50, 40}));
+
+    bar->setImage("no-such-top.png");
+    EXPECT_EQ(bar->contentSize(), (Size{0, 0}));
+    EXPECT_EQ(bar->visibleRect().size.height, 0);
+}
