@@ -4,7 +4,7 @@
 
 #include "action/action.h"
 #include "activities/lollipop/lollipop_view.h"
-#include "screens/loading_screen.h"
+#include "autoplay/level_ending.h"
 
 namespace autoplay {
 
@@ -28,6 +28,8 @@ LollipopView* lollipop() { return runningLayer<LollipopView>(); }
 
 bool idle(const Node* node) { return node->isVisible() && !engine::isRunningAnyAction(node); }
 bool unlocked(const LollipopView& view) { return !engine::isRunningAnyAction(view.touchLock()); }
+// The next ingredient waits off screen while the last one pours.
+bool onScreen(const Node* node) { return node->position().x > 0 && node->position().x < 768; }
 
 Vec2 screenCentre(const Node* node) {
     return node->parent()->convertToWorldSpace(node->boundingBox().center());
@@ -44,7 +46,7 @@ void tapNode(LevelRun& run, std::function<const Node*(const LollipopView&)> node
 }
 
 void dragTool(LevelRun& run, int n, Vec2 fingerTo) {
-    waitFor(run, [n](const LollipopView& v) { return v.toolStep() == n && unlocked(v) && idle(v.tool(n)); },
+    waitFor(run, [n](const LollipopView& v) { return v.toolStep() == n && unlocked(v) && idle(v.tool(n)) && onScreen(v.tool(n)); },
             "ingredient " + std::to_string(n) + " never came up");
     run.plan.decide([&run, n, fingerTo] {
         const LollipopView* view = lollipop();
@@ -57,7 +59,7 @@ void dragTool(LevelRun& run, int n, Vec2 fingerTo) {
 }
 
 void decorate(LevelRun& run, int c) {
-    waitFor(run, [](const LollipopView& v) { return unlocked(v) && v.toolStep() >= 8 && idle(v.categoryThumb(0)); },
+    waitFor(run, [](const LollipopView& v) { return v.viewCount() == 3 && unlocked(v) && idle(v.categoryThumb(0)); },
             "the decoration categories never came up");
     tapNode(run, [c](const LollipopView& v) { return v.categoryThumb(c); });
     waitFor(run, [c](const LollipopView& v) {
@@ -89,13 +91,9 @@ void playLollipop(LevelRun& run) {
             "the freezer did not open");
     tapNode(run, [](const LollipopView& v) { return v.freezerPlate(); });
     for (int c = 0; c < LollipopView::kCategoryCount; ++c) decorate(run, c);
-    waitFor(run, [](const LollipopView& v) {
-        return v.nextButton()->isVisible() && v.nextButton()->opacity() == LollipopView::kEnabled && unlocked(v);
-    }, "the next-level button did not appear");
-    tapNode(run, [](const LollipopView& v) { return v.nextButton(); });
-    run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not lead on"); });
-    run.plan.decide([&run] { run.completed = true; });
+    waitFor(run, [](const LollipopView& v) { return v.nextButton()->isVisible() && unlocked(v); },
+            "the ending did not come");
+    leaveCompletedLevel(run, [] { return lollipop(); });
 }
 
 }  // namespace autoplay
