@@ -1,7 +1,9 @@
 #include "app/levels.h"
 
+#include "activities/cocktail/cocktail_view.h"
 #include "activities/lollipop/lollipop_view.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/cocktail_autoplay.h"
 #include "autoplay/lollipop_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 
@@ -18,6 +20,7 @@ int runningStep() {
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {7, "lollipop", &LollipopView::createScene, &autoplay::playLollipop, &runningStep<LollipopView>},
+    {8, "cocktail", &CoktailView::createScene, &autoplay::playCocktail, &runningStep<CoktailView>},
 };
 
 }  // namespace
