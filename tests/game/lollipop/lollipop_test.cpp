@@ -234,7 +234,9 @@ TEST_F(Lollipop, SixCreamTapsFillTheMouldsInOrderThenTheFreezerFreezes) {
         tapOn(view->creamTool());
         driver.advance(1.0);
         EXPECT_EQ(view->mould(k)->opacity(), 255) << k;
-        if (k < 6) EXPECT_EQ(view->mould(k + 1)->opacity(), 0) << k;
+        if (k < 6) {
+            EXPECT_EQ(view->mould(k + 1)->opacity(), 0) << k;
+        }
         driver.advance(0.4);
     }
     driver.advance(0.6);

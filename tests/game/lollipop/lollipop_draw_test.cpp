@@ -1,0 +1,39 @@
+// The lollipop maker at its moments, drawn with the real assets: each ingredient going
+// into the bowl, the moulds, the freezer and its bar, each decoration, the ending.
+#include "action/action.h"
+#include "activities/lollipop/lollipop_view.h"
+#include "autoplay/lollipop_autoplay.h"
+#include "../support/level_tour.h"
+
+namespace {
+
+class LollipopTour : public gvtest::LevelTour {
+protected:
+    LollipopTour() { engine::Files::shared().setAssetRoots({GV_TEST_ASSETS}); }
+    const LollipopView* v() const { return screen<LollipopView>(); }
+};
+
+TEST_F(LollipopTour, EveryViewAtItsMoments) {
+    run(LollipopView::createScene());
+    auto view = [this] { return v(); };
+    playShooting(7, "lollipop", &autoplay::playLollipop, {
+        {"01_bowl", [=] { return !engine::isRunningAnyAction(view()->tool(1)) && view()->tool(1)->position().x < 700; }, 20},
+        {"02_water", [=] { return view()->inBowl(1)->isVisible() && view()->inBowl(1)->opacity() > 150; }},
+        {"03_sugar", [=] { return view()->landingSugar()->isVisible() && view()->landingSugar()->position().y < 330; }},
+        {"04_syrup", [=] { return view()->inBowl(2)->isVisible() && view()->inBowl(2)->opacity() > 150; }},
+        {"05_secret", [=] { return view()->inBowl(3)->isVisible() && view()->inBowl(3)->opacity() > 150; }},
+        {"06_cream", [=] { return view()->viewCount() == 2 && view()->creamPour()->isVisible(); }, 20},
+        {"07_moulds_filled", [=] { return view()->viewCount() == 2 && view()->mould(6)->opacity() == 255; }},
+        {"08_freezer", [=] { return view()->toolStep() == 6 && view()->freezer()->isVisible(); }, 30},
+        {"09_freezer_open", [=] { return view()->toolStep() == 7; }, 10},
+        {"10_freezing", [=] { return view()->viewCount() == 2 && view()->freezeBar()->percentage() > 60; }},
+        {"11_decoration", [=] { return view()->viewCount() == 3 && !engine::isRunningAnyAction(view()->categoryThumb(2)); }},
+        {"12_toppings", [=] { return view()->viewCount() == 3 && view()->decorImage(0)->isVisible(); }, 30},
+        {"13_face", [=] { return view()->viewCount() == 3 && view()->decorImage(1)->isVisible(); }, 30},
+        {"14_bow", [=] { return view()->viewCount() == 3 && view()->decorImage(2)->isVisible(); }, 10},
+        {"15_ending", [=] { return view()->nextButton()->isVisible(); }, 40},
+    });
+    EXPECT_EQ(shots.size(), 15u);
+}
+
+}  // namespace
