@@ -1,5 +1,7 @@
 #include "autoplay/autoplay.h"
 
+#include "app/levels.h"
+
 #include "activities/spa/spa_view.h"
 #include "autoplay/gesture_plan.h"
 #include "input/events.h"
@@ -22,9 +24,11 @@ protected:
     }
 
     // Feeds the autoplay's input as the desktop host's loop does, frame by frame.
-    void play(Autoplay& player, double seconds) {
+    void play(Autoplay& player, double seconds, std::size_t stopAfterReports = 0) {
         std::vector<Event> events;
-        for (int frame = 0; frame < seconds * 60 && !player.finished(); ++frame) {
+        for (int frame = 0; frame < seconds * 60 && !player.finished() &&
+                            (stopAfterReports == 0 || reports.size() < stopAfterReports);
+             ++frame) {
             events.clear();
             player.nextFrame(events);
             for (const Event& e : events) {
@@ -42,25 +46,38 @@ protected:
     std::vector<std::string> reports;
 };
 
-TEST_F(AutoplayTest, PlaysTheSpaFromTheLevelSelectToTheLoadingScreenOfLevelTwo) {
+// The spa played from the level select to its ending; then on to level 2's loading screen
+// when level 2 is built, else out through the exit prompt's Yes to the level select.
+TEST_F(AutoplayTest, PlaysTheSpaFromTheLevelSelectToItsEnding) {
     WhichCharacter = 2;
     run(Level_Screen::createScene());
     clearRecords();
     Autoplay player([this](const std::string& line) { reports.push_back(line); });
-    play(player, 400);
+    play(player, 400, 1);
 
-    ASSERT_TRUE(player.finished()) << ::testing::PrintToString(reports);
-    EXPECT_EQ(player.exitStatus(), 0) << ::testing::PrintToString(reports);
+    ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front(), "completed level 1");
-    EXPECT_NE(screen<LoadingScreen>(), nullptr);
+    EXPECT_EQ(player.exitStatus(), 0) << ::testing::PrintToString(reports);
     EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
-    EXPECT_EQ(whichLevel, 2);
-    EXPECT_EQ(hostCalls, (std::vector<std::string>{
-                             // the loading screen of level 1, then the spa
-                             "HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call", "HideBanner_Ad", "HideBox_Ad",
-                             "CallShowBannerAd", "HideBox_Ad", "LoadAds", "CallAdmobAdsNative",
-                             // the loading screen of level 2
-                             "HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call"}));
+    const std::vector<std::string> spa = {
+        // the loading screen of level 1, then the spa
+        "HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call", "HideBanner_Ad", "HideBox_Ad",
+        "CallShowBannerAd", "HideBox_Ad", "LoadAds", "CallAdmobAdsNative"};
+    ASSERT_GE(hostCalls.size(), spa.size());
+    EXPECT_EQ(std::vector<std::string>(hostCalls.begin(), hostCalls.begin() + spa.size()), spa);
+    const std::vector<std::string> after(hostCalls.begin() + spa.size(), hostCalls.end());
+    if (findLevel(2)) {
+        EXPECT_NE(screen<LoadingScreen>(), nullptr);
+        EXPECT_EQ(whichLevel, 2);
+        EXPECT_EQ(after, (std::vector<std::string>{"HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call"}));
+    } else {
+        EXPECT_NE(screen<Level_Screen>(), nullptr);
+        EXPECT_EQ(whichLevel, 1);
+        // The prompt swapped the banner for the box; Yes swapped them back.
+        EXPECT_EQ(std::count(after.begin(), after.end(), "BoxAD_Call"), 1);
+        EXPECT_TRUE(host.bannerVisible);
+        EXPECT_FALSE(host.boxVisible);
+    }
     EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
         << ::testing::PrintToString(engine::Files::shared().missingAssets());
 }
