@@ -4,7 +4,6 @@
 
 #include "action/action.h"
 #include "input/events.h"
-#include "screens/level_select.h"
 #include "screens/loading_screen.h"
 #include "../support/game_test.h"
 
@@ -77,6 +76,7 @@ TEST_F(Cocktail, SixDragsMakeTheDrinkThenTheNextButtonLeadsToTheHub) {
     driver.touchUp(world(kGlass));
     driver.advance(0.5);
     EXPECT_EQ(view->glassRow()->position().y, -500);
+    EXPECT_EQ(view->jug()->position().x, -800);  // it waits 1 s
     driver.advance(1.2);
     EXPECT_NEAR(view->jug()->position().distance(kSupplyRest), 0, kNear);  // 1 s, then 0.7 s
     EXPECT_FALSE(inputOn());
@@ -160,7 +160,8 @@ TEST_F(Cocktail, InputComesBackOnWhenTheScreenIsLeftDuringAHold) {
     EXPECT_FALSE(inputOn());
     driver.back();
     EXPECT_FALSE(isPopupOpen);  // keys are off too
-    engine::Director::shared().replaceScene(Level_Screen::createScene());
+    // A scene that does not switch input on by itself, as every screen of the game does.
+    engine::Director::shared().replaceScene(engine::Scene::create());
     driver.frames(2);
     EXPECT_TRUE(inputOn());
 }
