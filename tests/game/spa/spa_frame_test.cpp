@@ -123,4 +123,27 @@ TEST_F(SpaFrame, BuildingClearsThePopupFlagAndAsksForAFullScreenAdvertisement) {
     EXPECT_EQ(Spa_hint, spa->hint());
 }
 
+TEST_F(SpaFrame, AfterSixIdleSecondsTheHandShowsTheWaitingToolsDragOnce) {
+    const double built = Director::shared().time();
+    start();
+    auto at = [&](double seconds) { driver.advance(seconds - (Director::shared().time() - built)); };
+    auto handOut = [&] { return Spa_hint->hand()->position() != Hand_Indication::kParked; };
+    // Input is free from 1.5 s (the panel's entry lock), so the hand comes at 7.5 s.
+    at(7.3);
+    EXPECT_FALSE(handOut());
+    at(7.8);
+    ASSERT_TRUE(handOut());
+    // It starts on the jar at (161, 81), on the screen at y 512 - 0.8 * 431.
+    driver.advance(1.05);  // one pass is 1 s there, then 0.5 s fading
+    EXPECT_GT(Spa_hint->hand()->opacity(), 0);
+    driver.tap({700, 600});
+    EXPECT_FALSE(handOut());
+
+    // Playing: the finger on the jar for ten seconds, rubbing; no hand.
+    pick(1);
+    for (int i = 0; i < 600; ++i) move({300.0f + (i % 2), 300});
+    EXPECT_FALSE(handOut());
+    up({300, 300});
+}
+
 }  // namespace
