@@ -146,4 +146,36 @@ TEST_F(SpaFrame, AfterSixIdleSecondsTheHandShowsTheWaitingToolsDragOnce) {
     up({300, 300});
 }
 
+TEST_F(SpaFrame, EveryNodeDrawsAtTheDepthOfTheLayout) {
+    start();
+    struct Depth {
+        const char* what;
+        const engine::Node* node;
+        int z;
+    };
+    const Depth depths[] = {
+        {"background", spa->background(), 0},
+        {"character", spa->character(), 0},
+        {"eye cover", spa->eyeCover(2), 3},
+        {"eye pad", spa->eyePad(1), 3},
+        {"panel tool", spa->panelTool(7), 5},
+        {"lid overlay", spa->lidOverlay(), 10},
+        {"pad overlay", spa->padOverlay(2), 10},
+        {"use tool", spa->useTool(12), 15},
+        {"water drop", spa->waterDrop(3), 5},
+        {"checkpoint", spa->checkpoint(20), 15},
+        {"target marker", spa->targetMarker(6), 5},
+        {"final stars", spa->finalStars(), 30},
+        {"probe", spa->probe(), -50},
+        {"mask canvas", spa->maskCanvas(), 2},
+        {"menu button", spa->menuButton(), 50},
+        {"next button", spa->nextButton(), 50},
+        {"hint overlay", spa->hint(), 500},
+    };
+    for (const Depth& d : depths) EXPECT_EQ(d.node->localZOrder(), d.z) << d.what;
+    // The shower's water hangs behind its shower.
+    ASSERT_FALSE(spa->useTool(2)->children().empty());
+    EXPECT_EQ(spa->useTool(2)->children().front()->localZOrder(), -1);
+}
+
 }  // namespace
