@@ -1,6 +1,7 @@
 #pragma once
 // Random play that looks for trouble, the way small hands play: taps, drags, rubbing,
-// several fingers at once, the same button hit again and again, and the back key, aimed
+// several fingers at once, the same button hit again and again, the back key, touches the
+// system cancels and the window losing focus (the game sent to the background and back), aimed
 // mostly at what is on screen (the centres of visible nodes, the animated ones and the
 // topmost ones first), so that it reaches buttons, pulsing tools and the buttons of an
 // open prompt far more often than blind taps would.
@@ -85,6 +86,8 @@ public:
     int eventsDone() const { return eventsDone_; }
     int faults() const { return faults_; }
     int relaunches() const { return relaunches_; }
+    int cancelledTouches() const { return cancelledTouches_; }
+    int focusLosses() const { return focusLosses_; }
     const std::map<std::string, ScreenReach>& reach() const { return reach_; }
     // The figures of the run, one line each: the totals, then each screen's reach.
     std::vector<std::string> summary() const;
@@ -95,7 +98,9 @@ public:
     static ScreenState layerName();
 
 private:
-    enum class Gesture { TapNode, DragNode, RubNode, Scribble, RapidTaps, TapAnywhere, Back, RapidBacks, Wait };
+    enum class Gesture {
+        TapNode, DragNode, RubNode, Scribble, RapidTaps, TapAnywhere, Back, RapidBacks, Wait, CancelledDrag, FocusLoss
+    };
     struct GestureWeight {
         Gesture gesture;
         int weight;
@@ -104,6 +109,7 @@ private:
         {Gesture::TapNode, 36},    {Gesture::DragNode, 20},  {Gesture::RubNode, 14},
         {Gesture::Scribble, 6},    {Gesture::RapidTaps, 8},  {Gesture::TapAnywhere, 5},
         {Gesture::Back, 3},        {Gesture::RapidBacks, 1}, {Gesture::Wait, 7},
+        {Gesture::CancelledDrag, 3}, {Gesture::FocusLoss, 1},
     };
 
     struct Target {
@@ -121,6 +127,8 @@ private:
     void planRub(engine::Vec2 from, engine::Vec2 around);
     void planScribble(const std::vector<Target>& targets);
     void planBacks(int count);
+    void planCancelledDrag(engine::Vec2 from, engine::Vec2 to);
+    void planFocusLoss();
     // Adds the events to the frame `ahead` frames from the first one still planned.
     void planAt(std::size_t ahead, SyntheticEvent event);
     void planFrame(std::vector<SyntheticEvent> events) { planned_.push_back(std::move(events)); }
@@ -139,6 +147,8 @@ private:
     int eventsDone_ = 0;
     int faults_ = 0;
     int relaunches_ = 0;
+    int cancelledTouches_ = 0;
+    int focusLosses_ = 0;
     long framesDone_ = 0;
     double slowestFrame_ = 0;
     long slowestAt_ = 0;

@@ -55,7 +55,10 @@ protected:
                     case SyntheticEvent::Type::TouchBegan: dispatcher.touchBegan(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(e.touchId, e.location); break;
+                    case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(e.touchId, e.location); break;
                     case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
+                    case SyntheticEvent::Type::EnterBackground: ++backgrounds; break;
+                    case SyntheticEvent::Type::EnterForeground: ++foregrounds; break;
                 }
             }
             driver.frames(1);
@@ -69,6 +72,7 @@ protected:
     engine::Node* background = nullptr;
     std::vector<engine::Node*> buttons;
     int hits = 0;
+    int backgrounds = 0, foregrounds = 0;
 };
 
 TEST_F(MonkeyTest, TargetsAreTheVisibleNodesNotTheBackground) {
@@ -91,8 +95,11 @@ TEST_F(MonkeyTest, SameSeedSameGesturesAndEveryTouchEnds) {
     for (const auto& frame : a)
         for (const SyntheticEvent& e : frame) {
             if (e.type == SyntheticEvent::Type::TouchBegan) ++down[e.touchId];
-            if (e.type == SyntheticEvent::Type::TouchEnded) --down[e.touchId];
-            if (e.type == SyntheticEvent::Type::BackKey) continue;
+            if (e.type == SyntheticEvent::Type::TouchEnded || e.type == SyntheticEvent::Type::TouchCancelled)
+                --down[e.touchId];
+            if (e.type == SyntheticEvent::Type::BackKey || e.type == SyntheticEvent::Type::EnterBackground ||
+                e.type == SyntheticEvent::Type::EnterForeground)
+                continue;
             EXPECT_TRUE(down[e.touchId] == 0 || down[e.touchId] == 1) << "finger " << e.touchId;
             int fingers = 0;
             for (const auto& [id, n] : down) fingers += n;
@@ -101,6 +108,36 @@ TEST_F(MonkeyTest, SameSeedSameGesturesAndEveryTouchEnds) {
     for (const auto& [id, n] : down) EXPECT_EQ(n, 0) << "finger " << id;
     EXPECT_LE(most, Monkey::kMaxFingers);
     EXPECT_GT(most, 1) << "no multi-finger scribble in 60 gestures";
+    EXPECT_FALSE(engine::EventDispatcher::shared().isTouchDown(0));
+}
+
+TEST_F(MonkeyTest, SomeTouchesAreCancelledAndTheWindowLosesFocusNowAndThen) {
+    Monkey monkey(5, 400);
+    const auto frames = play(monkey);
+    int cancelled = 0;
+    bool away = false;
+    for (const auto& frame : frames)
+        for (const SyntheticEvent& e : frame) {
+            if (e.type == SyntheticEvent::Type::TouchCancelled) ++cancelled;
+            if (e.type == SyntheticEvent::Type::EnterBackground) {
+                EXPECT_FALSE(away) << "in the background twice";
+                away = true;
+            } else if (e.type == SyntheticEvent::Type::EnterForeground) {
+                EXPECT_TRUE(away) << "back without having left";
+                away = false;
+            } else {
+                EXPECT_FALSE(away) << "input while in the background";
+            }
+        }
+    EXPECT_FALSE(away);
+    // A small share of the gestures: a few in a hundred cancel, about one in a hundred loses focus.
+    EXPECT_EQ(cancelled, monkey.cancelledTouches());
+    EXPECT_GE(cancelled, 4);
+    EXPECT_LE(cancelled, 30);
+    EXPECT_EQ(backgrounds, monkey.focusLosses());
+    EXPECT_EQ(foregrounds, backgrounds);
+    EXPECT_GE(backgrounds, 1);
+    EXPECT_LE(backgrounds, 12);
     EXPECT_FALSE(engine::EventDispatcher::shared().isTouchDown(0));
 }
 
