@@ -41,8 +41,9 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 std::string parseNumber(std::string_view text, double& value) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return "\"" + std::string(text) + "\" is not a number";
-    if (!std::isfinite(value)) return "\"" + std::string(text) + "\" is not a finite number";
+    const bool outOfRange = error == std::errc::result_out_of_range && stop == end;
+    if ((error != std::errc() && !outOfRange) || stop != end) return "\"" + std::string(text) + "\" is not a number";
+    if (outOfRange || !std::isfinite(value)) return "\"" + std::string(text) + "\" is not a finite number";
     return {};
 }
 
