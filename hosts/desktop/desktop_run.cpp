@@ -216,7 +216,6 @@ bool DesktopRun::start() {
         return false;
     }
     realStart_ = realLast_ = engine::Clock::nowSeconds();
-    noticeSceneChange();
     return true;
 }
 
