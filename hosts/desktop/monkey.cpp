@@ -152,6 +152,10 @@ void Monkey::nextFrame(std::vector<SyntheticEvent>& out) {
     if (planned_.empty()) return;
     out = std::move(planned_.front());
     planned_.pop_front();
+    for (const SyntheticEvent& e : out) {
+        if (e.type == Type::EnterBackground) away_ = true;
+        if (e.type == Type::EnterForeground) away_ = false;
+    }
 }
 
 void Monkey::frameDone(const FrameReport& report) {
@@ -167,6 +171,13 @@ void Monkey::frameDone(const FrameReport& report) {
     if (report.errorsLogged > 0) {
         faults_ += report.errorsLogged;
         engine::log::warn("monkey: %d error(s) logged in frame %ld", report.errorsLogged, framesDone_);
+    }
+    frozenFor_ = !away_ && report.virtualSeconds == lastSeconds_ ? frozenFor_ + 1 : 0;
+    lastSeconds_ = report.virtualSeconds;
+    if (frozenFor_ == kFrozenFrames) {
+        ++faults_;
+        engine::log::warn("monkey: the game's clock stood still for %ld frames (frame %ld)", kFrozenFrames,
+                          framesDone_);
     }
     observe();
     if (residentAfterWarmUp_ == 0 && eventsDone_ * kWarmUpShare >= events_) residentAfterWarmUp_ = residentKiB();

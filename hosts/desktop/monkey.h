@@ -8,8 +8,9 @@
 //
 // The same seed gives the same gestures on the same screens. A gesture counts as one
 // event; between gestures the monkey waits a few frames so that animations can run.
-// It fails (exit status 1) when a frame took longer than the limit in real time or an
-// error was logged.
+// It fails (exit status 1) when a frame took longer than the limit in real time, an
+// error was logged, or the game's clock stood still for kFrozenFrames while the game was
+// not in the background (it did not come back from a focus loss, say).
 //
 // It also keeps the reach of the run: each screen it saw, how often it came in, the
 // deepest step the screen's probe reported there, and how its prompt was opened and
@@ -75,6 +76,7 @@ public:
 #endif
     static constexpr int kMaxFingers = 4;
     static constexpr long kDeadEndFrames = 60 * 60 * 2;
+    static constexpr long kFrozenFrames = 60;
 
     Monkey(std::uint64_t seed, int events, MonkeyHooks hooks = {});
 
@@ -156,6 +158,9 @@ private:
     ScreenState last_;
     int closedFor_ = -1;
     long unchangedFor_ = 0;  // frames
+    bool away_ = false;      // the monkey sent the game to the background
+    double lastSeconds_ = -1;
+    long frozenFor_ = 0;     // frames the game's clock has not moved
     long residentAfterWarmUp_ = 0;  // KiB
     long residentAtEnd_ = 0;  // frames since the prompt of the screen closed, -1 when it did not
     std::map<std::string, ScreenReach> reach_;

@@ -57,12 +57,19 @@ protected:
                     case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(e.touchId, e.location); break;
                     case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
-                    case SyntheticEvent::Type::EnterBackground: ++backgrounds; break;
-                    case SyntheticEvent::Type::EnterForeground: ++foregrounds; break;
+                    // As the game does: its clock stops in the background.
+                    case SyntheticEvent::Type::EnterBackground:
+                        ++backgrounds;
+                        engine::Director::shared().stopAnimation();
+                        break;
+                    case SyntheticEvent::Type::EnterForeground:
+                        ++foregrounds;
+                        if (!dropForeground) engine::Director::shared().startAnimation();
+                        break;
                 }
             }
             driver.frames(1);
-            monkey.frameDone({});
+            monkey.frameDone({engine::Director::shared().time(), 0, 0});
             frames.push_back(std::move(events));
         }
         return frames;
@@ -73,6 +80,7 @@ protected:
     std::vector<engine::Node*> buttons;
     int hits = 0;
     int backgrounds = 0, foregrounds = 0;
+    bool dropForeground = false;  // a game that never comes back from the background
 };
 
 TEST_F(MonkeyTest, TargetsAreTheVisibleNodesNotTheBackground) {
@@ -139,6 +147,13 @@ TEST_F(MonkeyTest, SomeTouchesAreCancelledAndTheWindowLosesFocusNowAndThen) {
     EXPECT_GE(backgrounds, 1);
     EXPECT_LE(backgrounds, 12);
     EXPECT_FALSE(engine::EventDispatcher::shared().isTouchDown(0));
+    EXPECT_EQ(monkey.exitStatus(), 0) << "the clock stands still only while the game is away";
+
+    Monkey again(5, 400);
+    dropForeground = true;
+    play(again);
+    EXPECT_EQ(again.exitStatus(), 1) << "a game that stays in the background is a fault";
+    engine::Director::shared().startAnimation();
 }
 
 TEST_F(MonkeyTest, MostGesturesLandOnWhatIsOnScreen) {
@@ -168,8 +183,9 @@ protected:
         return {[this] { return screen; }, [this] { ++relaunches; }};
     }
     void frame(Monkey& monkey, int n = 1) {
-        for (int i = 0; i < n; ++i) monkey.frameDone({});
+        for (int i = 0; i < n; ++i) monkey.frameDone({++clock / 60.0, 0, 0});
     }
+    long clock = 0;
     ScreenState screen{"Menu", -1, false};
     int relaunches = 0;
 };
