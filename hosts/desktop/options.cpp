@@ -34,7 +34,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Seconds, "--seconds", "T", "quit after T seconds (virtual seconds when headless)"},
     {Option::Screenshots, "--screenshots", "DIR", "save a PNG into DIR at every scene change and at the end"},
     {Option::HostLog, "--host-log", "FILE", "write one line per host call: <virtual seconds> <class> <method>"},
-    {Option::Monkey, "--monkey", "SEED", "random touches, drags and back presses (needs --events)"},
+    {Option::Monkey, "--monkey", "SEED", "random touches, drags, back presses, cancelled touches and focus losses (needs --events)"},
     {Option::Events, "--events", "N", "how many the monkey makes; fails on a fault or a frame over 1 s"},
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
     {Option::TouchScript, "--touch-script", "FILE", "play the timed touches in FILE: lines of SECONDS down|move|up|cancel X Y, or SECONDS back"},
