@@ -190,6 +190,22 @@ TEST(DesktopRun, TouchScriptTapsPlayAndTheTraceShowsTheCharacterSelection) {
     EXPECT_EQ(folderNames(folder / "shots").size(), 4u) << run.output;  // three scenes and the end
 }
 
+TEST(DesktopRun, AHandWrittenTouchScriptPlaysLevelOneToItsEnding) {
+    TempFolder folder;
+    // tools/touch-scripts/make_level1_spa.py wrote it from the level's own numbers.
+    const ProgramRun run = runProgram({"--headless", "--trace", "--draw-every", "60", "--touch-script",
+                                       GV_SOURCE_DIR "/tools/touch-scripts/level1-spa.txt", "--data-dir",
+                                       folder / "data"},
+                                      folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int step = 1; step <= 13; ++step) {
+        EXPECT_NE(run.output.find("step level 1 step " + std::to_string(step) + "\n"), std::string::npos)
+            << "step " << step << "\n" << run.output;
+    }
+    EXPECT_NE(run.output.find("ending level 1\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene LoadingScreen level 2"), std::string::npos) << run.output;
+}
+
 TEST(DesktopRun, WindowedPlayFollowsTheRealClock) {
     TempFolder folder;
     // A window on the tests' offscreen video driver, with the real clock and no sound; the
