@@ -76,7 +76,7 @@ void playCocktail(LevelRun& run) {
     dragToGlass(run, [](const CoktailView& v) { return v.strawChoice(kStrawChosen); });
     waitFor(run, [](const CoktailView& v) { return ready(v) && v.toolStep() == CoktailView::kFinished; },
             "the straw did not go in");
-    leaveCompletedLevel(run, [] { return cocktail(); });
+    run.plan.decide([&run] { run.reachEnding(activityExits([] { return cocktail(); })); });
 }
 
 }  // namespace autoplay

@@ -1,7 +1,6 @@
 #pragma once
-// The end of a level's play-through, once its next-level button is out: the button when
-// the next level is built, else the exit prompt's Yes, back to the level select, where the
-// autoplay picks the next built level. Either way the level counts as completed.
+// The ways out of an activity built on the kit's frame, for the autoplay once the level's
+// ending is reached: its next-level button, its menu button and its overlay's exit prompt.
 #include <functional>
 
 #include "autoplay/autoplay.h"
@@ -9,6 +8,6 @@
 
 namespace autoplay {
 
-void leaveCompletedLevel(LevelRun& run, std::function<const Activity*()> activity);
+LevelExits activityExits(std::function<const Activity*()> activity);
 
 }  // namespace autoplay

@@ -93,7 +93,7 @@ void playLollipop(LevelRun& run) {
     for (int c = 0; c < LollipopView::kCategoryCount; ++c) decorate(run, c);
     waitFor(run, [](const LollipopView& v) { return v.nextButton()->isVisible() && unlocked(v); },
             "the ending did not come");
-    leaveCompletedLevel(run, [] { return lollipop(); });
+    run.plan.decide([&run] { run.reachEnding(activityExits([] { return lollipop(); })); });
 }
 
 }  // namespace autoplay

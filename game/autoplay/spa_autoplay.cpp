@@ -5,9 +5,9 @@
 
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
-#include "autoplay/level_ending.h"
 #include "base/log.h"
-#include "screens/loading_screen.h"
+#include "app/game_state.h"
+#include "common/hand_indication.h"
 
 namespace autoplay {
 
@@ -142,7 +142,27 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
-void finishLevel(LevelRun& run) { leaveCompletedLevel(run, [] { return spa(); }); }
+bool nextButtonReady() {
+    return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled;
+}
+
+// The ways out of the spa: its next-level button, its menu button and its hint overlay's
+// exit prompt.
+LevelExits spaExits() {
+    return {
+        [] { return nextButtonReady() ? centreOnScreen(spa()->nextButton()) : std::nullopt; },
+        [] { return spa() ? centreOnScreen(spa()->menuButton()) : std::nullopt; },
+        [] {
+            const engine::Layer* prompt = spa() && Spa_hint ? Spa_hint->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
+}
+
+void finishLevel(LevelRun& run) {
+    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(spaExits()); });
+}
 
 void playStep(LevelRun& run, int step, int attempt) {
     // The eye pads and covers are two items: one drag for each still to place.
