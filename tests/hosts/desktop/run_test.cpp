@@ -206,6 +206,31 @@ TEST(DesktopRun, AHandWrittenTouchScriptPlaysLevelOneToItsEnding) {
     EXPECT_NE(run.output.find("scene LoadingScreen level 2"), std::string::npos) << run.output;
 }
 
+TEST(DesktopRun, HandWrittenTouchScriptsPlayTheTreatMakersToTheirEndings) {
+    // tools/touch-scripts/make_treats.py wrote them from the levels' own numbers.
+    const struct {
+        const char* script;
+        int level, steps;
+    } cases[] = {{"level7-lollipop.txt", 7, 8}, {"level8-cocktail.txt", 8, 6}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const ProgramRun run = runProgram({"--headless", "--trace", "--draw-every", "60", "--touch-script",
+                                           std::string(GV_SOURCE_DIR "/tools/touch-scripts/") + c.script, "--data-dir",
+                                           folder / "data"},
+                                          folder);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string level = std::to_string(c.level);
+        for (int step = 1; step <= c.steps; ++step) {
+            EXPECT_NE(run.output.find("step level " + level + " step " + std::to_string(step) + "\n"),
+                      std::string::npos)
+                << c.script << " step " << step << "\n" << run.output;
+        }
+        EXPECT_NE(run.output.find("ending level " + level + "\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("scene LoadingScreen level " + std::to_string(c.level + 1)), std::string::npos)
+            << run.output;
+    }
+}
+
 TEST(DesktopRun, WindowedPlayFollowsTheRealClock) {
     TempFolder folder;
     // A window on the tests' offscreen video driver, with the real clock and no sound; the
