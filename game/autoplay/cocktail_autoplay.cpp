@@ -4,7 +4,7 @@
 
 #include "action/action.h"
 #include "activities/cocktail/cocktail_view.h"
-#include "autoplay/level_ending.h"
+#include "autoplay/activity_exits.h"
 #include "input/events.h"
 
 namespace autoplay {

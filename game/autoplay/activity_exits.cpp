@@ -1,4 +1,4 @@
-#include "autoplay/level_ending.h"
+#include "autoplay/activity_exits.h"
 
 namespace autoplay {
 
