@@ -23,6 +23,8 @@ constexpr Vec2 kJugPours{543, 480};
 constexpr Vec2 kBottlePours{504, 421};
 constexpr Vec2 kSugarFinger{389, 345};
 constexpr int kNoneChosen = -1;
+// One item of each category: sugar hearts, a happy face, a bat bow.
+constexpr int kChosenItems[] = {2, 0, 4};
 
 LollipopView* lollipop() { return runningLayer<LollipopView>(); }
 
@@ -65,8 +67,7 @@ void decorate(LevelRun& run, int c) {
     waitFor(run, [c](const LollipopView& v) {
         return unlocked(v) && v.category() == c && idle(v.subPanel()) && idle(v.itemThumb(c, 4));
     }, "the decoration list did not open");
-    // A different item in each category, so that the ending shows the choices differ.
-    tapNode(run, [c](const LollipopView& v) { return v.itemThumb(c, (c + 1) % LollipopView::kItemCount); });
+    tapNode(run, [c](const LollipopView& v) { return v.itemThumb(c, kChosenItems[c]); });
     waitFor(run, [c](const LollipopView& v) { return unlocked(v) && v.decorImage(c)->tag() != kNoneChosen; },
             "the decoration was not put on");
 }
