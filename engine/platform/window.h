@@ -22,7 +22,7 @@ union SDL_Event;
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Gloamveil";
+    std::string title;  // the application's name
     int width = 540;   // window size in points; 9 : 16 portrait, the shape the art is drawn for
     int height = 960;
     bool resizable = true;
@@ -70,6 +70,9 @@ public:
 
     void makeCurrent();
     void swap();
+
+    // The icon the desktop shows for the window; false when it is refused.
+    bool setIcon(const RgbaImage& icon);
 
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }

@@ -128,6 +128,20 @@ void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+bool Window::setIcon(const RgbaImage& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
+        return false;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()),
+                                                              icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 bool Window::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

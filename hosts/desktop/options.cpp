@@ -4,12 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#ifndef GV_VERSION
+#define GV_VERSION "unknown"
+#endif
+
 namespace host {
 namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, Version, Help
 };
 
 struct OptionSpec {
@@ -37,6 +41,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Monkey, "--monkey", "SEED", "random touches, drags and back presses (needs --events)"},
     {Option::Events, "--events", "N", "how many the monkey makes; fails on a fault or a frame over 1 s"},
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
+    {Option::Version, "--version", "", "print the program's version"},
     {Option::Help, "--help", "", "show this help"},
 };
 
@@ -122,6 +127,7 @@ std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions
             return {};
         }
         case Option::Autoplay: o.autoplay = true; return {};
+        case Option::Version: parsed.version = true; return {};
         case Option::Help: parsed.help = true; return {};
     }
     return {};
@@ -158,7 +164,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments) {
         }
         parsed.error = apply(*entry, value, parsed);
     }
-    if (parsed.error.empty() && !parsed.help) parsed.error = checkCombination(parsed.options);
+    if (parsed.error.empty() && !parsed.help && !parsed.version) parsed.error = checkCombination(parsed.options);
     return parsed;
 }
 
@@ -167,6 +173,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return parseOptions(arguments);
 }
+
+std::string versionText() { return std::string(kProgramName) + " " + GV_VERSION + "\n"; }
 
 std::string helpText(std::string_view program) {
     std::string text = "Usage: " + std::string(program) + " [OPTION]...\n"
