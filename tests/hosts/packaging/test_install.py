@@ -19,7 +19,8 @@ APP_ID = "org.gloamveil.Gloamveil"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 ASSETS = "share/gloamveil/assets"
 # One of every kind of asset the game reads.
-SAMPLE_ASSETS = ("BackgrounMusic.mp3", "Load_bg.png", "arial.ttf", "BGParticle.plist", "Gloamveil_Icon.png")
+SAMPLE_ASSETS = ("BackgrounMusic.mp3", "Load_bg.png", "2x/Load_bg.png", "arial.ttf", "BGParticle.plist",
+                 "Gloamveil_Icon.png")
 
 
 def png_size(path: pathlib.Path) -> tuple[int, int]:
