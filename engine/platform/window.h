@@ -69,6 +69,8 @@ public:
     PixelSize drawableSize() const;
 
     void makeCurrent();
+    // Shows the frame; headless, where the swap shows nothing, it hands the frame's
+    // drawing to the driver, which would otherwise queue frame after frame of it.
     void swap();
 
     // The icon the desktop shows for the window; false when it is refused.
@@ -108,6 +110,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void (*flushGl_)() = nullptr;  // headless only
     bool mouseDown_ = false;
     Vec2 mousePosition_;
     Finger fingers_[kMaxFingers];
