@@ -40,19 +40,22 @@ class InstalledTree(unittest.TestCase):
         cls.root = pathlib.Path(cls.temp.name)
         installed = run([CMAKE, "--install", str(BUILD), "--prefix", str(cls.root / "prefix")])
         assert installed.returncode == 0, installed.stdout + installed.stderr
+        # Where a build tree keeps its assets, two folders above the program: an installed
+        # program must take its own.
+        (cls.root / "assets").mkdir()
 
     @classmethod
     def tearDownClass(cls):
         cls.temp.cleanup()
 
-    def play(self, prefix: pathlib.Path, name: str) -> subprocess.CompletedProcess:
+    def play(self, program: pathlib.Path, name: str) -> subprocess.CompletedProcess:
         # From a folder that has nothing of the game, with the user's data folder in the temporary tree.
         elsewhere = self.root / name
         elsewhere.mkdir()
         env = dict(os.environ, XDG_DATA_HOME=str(self.root / name / "data"), HOME=str(self.root / name))
         # A sanitizer build: what the GL driver keeps at exit is no leak of ours.
         env["ASAN_OPTIONS"] = ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))
-        return run([str(prefix / "bin/gloamveil"), "--headless", "--seconds", "5", "--screenshots", "shots"],
+        return run([str(program), "--headless", "--seconds", "5", "--screenshots", "shots"],
                    cwd=elsewhere, env=env)
 
     def test_tree_holds_the_program_its_assets_and_the_desktop_files(self):
@@ -88,12 +91,15 @@ class InstalledTree(unittest.TestCase):
         self.assertRegex(version.stdout, r"^gloamveil \d+\.\d+\.\d+\n$")
 
     def test_installed_program_finds_its_assets_even_when_moved(self):
-        for prefix, name in ((self.root / "prefix", "first"), (self.root / "moved/deeper", "after-move")):
-            with self.subTest(prefix=str(prefix)):
+        # Moved, and renamed too: the data folder is named for the game, not the program file.
+        moved = self.root / "moved/deeper"
+        for program, name in ((self.root / "prefix/bin/gloamveil", "first"), (moved / "bin/spooky-spa", "after-move")):
+            with self.subTest(program=str(program)):
                 if name == "after-move":
-                    prefix.parent.mkdir(parents=True)
-                    shutil.copytree(self.root / "prefix", prefix, symlinks=True)
-                played = self.play(prefix, name)
+                    moved.parent.mkdir(parents=True)
+                    shutil.copytree(self.root / "prefix", moved, symlinks=True)
+                    (moved / "bin/gloamveil").rename(program)
+                played = self.play(program, name)
                 output = played.stdout + played.stderr
                 self.assertEqual(played.returncode, 0, output)
                 self.assertNotIn("missing asset", output)
