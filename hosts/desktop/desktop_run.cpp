@@ -19,6 +19,7 @@
 #include "audio/mixer_audio.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "gfx/counters.h"
 #include "gfx/image.h"
 #include "gfx/render_context.h"
 #include "gfx/screenshot.h"
@@ -152,6 +153,9 @@ int DesktopRun::run() {
     engine::log::info("ran %.2f s of play in %.2f s of real time: %llu frames, %llu scene changes", director.time(),
                       real, static_cast<unsigned long long>(director.frames()),
                       static_cast<unsigned long long>(director.sceneChanges()));
+    engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
+                      static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
+                      director.frameSize().height, engine::TextureCache::shared().density());
     if (host_->placementBreaches() > 0)
         engine::log::warn("host: banner and box advertisement were shown together %d time(s)",
                           host_->placementBreaches());
