@@ -130,6 +130,7 @@ private:
     double realLast_ = 0;
     double owed_ = 0;            // real time not yet stepped, in a window
     double virtualElapsed_ = 0;  // frames made headless, in seconds
+    std::vector<double> longestFrames_;  // seconds, by the number of scene changes before it
 };
 
 DesktopRun::~DesktopRun() {
@@ -153,6 +154,9 @@ int DesktopRun::run() {
     engine::log::info("ran %.2f s of play in %.2f s of real time: %llu frames, %llu scene changes", director.time(),
                       real, static_cast<unsigned long long>(director.frames()),
                       static_cast<unsigned long long>(director.sceneChanges()));
+    std::string longest;
+    for (const double seconds : longestFrames_) longest += engine::log::format(" %.0f", seconds * 1000);
+    engine::log::info("longest frame of each scene in turn, ms:%s", longest.c_str());
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -271,7 +275,8 @@ void DesktopRun::loop() {
             window_->swap();
         }
 
-        double frameEnd = engine::Clock::nowSeconds();
+        const double workEnd = engine::Clock::nowSeconds();
+        double frameEnd = workEnd;
         // Where vsync does not hold the swap, the loop must not spin faster than the game
         // runs.
         const double spare = director.animationInterval() - (frameEnd - frameStart);
@@ -279,6 +284,10 @@ void DesktopRun::loop() {
             std::this_thread::sleep_for(std::chrono::duration<double>(spare));
             frameEnd = engine::Clock::nowSeconds();
         }
+        // The frame's own work, before any wait, under the scene it ended in.
+        const std::size_t scene = static_cast<std::size_t>(director.sceneChanges());
+        if (longestFrames_.size() <= scene) longestFrames_.resize(scene + 1, 0.0);
+        longestFrames_[scene] = std::max(longestFrames_[scene], workEnd - frameStart);
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());
     }
