@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "base/log.h"
@@ -70,13 +72,20 @@ TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba) {
     return std::make_shared<const Texture>(page, width, height, uv, slot->x, slot->y, slot->width, slot->height);
 }
 
-TexturePtr ownPage(int width, int height, const std::uint8_t* rgba) {
+// Takes the straight-alpha pixels and premultiplies them in place: one full copy at most.
+TexturePtr ownPage(int width, int height, std::vector<std::uint8_t> pixels) {
     auto page = TexturePage::create(width, height, PixelFormat::RGBA8888, false);
     if (!page) return nullptr;
-    std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     premultiplyAlpha(pixels);
     page->upload(0, 0, width, height, pixels.data());
     return std::make_shared<const Texture>(page, width, height, UvRect{}, 0, 0, width, height);
+}
+
+bool fitsAtlas(int width, int height) { return width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide; }
+
+TexturePtr outOfMemory(int width, int height) {
+    log::warn("no memory for a %d x %d texture", width, height);
+    return nullptr;
 }
 
 }  // namespace
@@ -84,19 +93,38 @@ TexturePtr ownPage(int width, int height, const std::uint8_t* rgba) {
 TexturePtr Texture::fromPixels(int width, int height, std::span<const std::uint8_t> rgba) {
     if (!validSize(width, height) || rgba.size() < static_cast<std::size_t>(width) * height * 4) return nullptr;
     if (!gl::hasContext()) return sizeOnly(width, height);
-    if (width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide) return intoAtlas(width, height, rgba.data());
-    return ownPage(width, height, rgba.data());
+    try {
+        if (fitsAtlas(width, height)) return intoAtlas(width, height, rgba.data());
+        return ownPage(width, height, {rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4});
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(width, height);
+    }
 }
 
 TexturePtr Texture::fromImage(const Image& image) { return fromPixels(image.width, image.height, image.pixels); }
 
-TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes) {
+TexturePtr Texture::fromImage(Image&& image) {
+    const int width = image.width, height = image.height;
+    if (!gl::hasContext() || !validSize(width, height) || fitsAtlas(width, height) ||
+        image.pixels.size() != static_cast<std::size_t>(width) * height * 4)
+        return fromImage(std::as_const(image));
+    try {
+        return ownPage(width, height, std::move(image.pixels));
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(width, height);
+    }
+}
+
+TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes, std::string* why) {
     if (!gl::hasContext()) {
-        const std::optional<ImageSize> size = pngSize(bytes);
+        const std::optional<ImageSize> size = pngSize(bytes, why);
         return size ? sizeOnly(size->width, size->height) : nullptr;
     }
-    const std::optional<Image> image = decodePng(bytes);
-    return image ? fromImage(*image) : nullptr;
+    std::optional<Image> image = decodePng(bytes, why);
+    if (!image) return nullptr;
+    TexturePtr texture = fromImage(std::move(*image));
+    if (!texture && why) *why = "no room for its texture";
+    return texture;
 }
 
 TexturePtr Texture::sizeOnly(int width, int height) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "base/geometry.h"
 
@@ -45,8 +46,10 @@ public:
     // 1..kMaxImageSide or the pixels are too few.
     static TexturePtr fromPixels(int width, int height, std::span<const std::uint8_t> rgba);
     static TexturePtr fromImage(const Image& image);
-    // Null for data that is not a valid PNG.
-    static TexturePtr fromPng(std::span<const std::uint8_t> bytes);
+    // Premultiplies the image's own pixels in place instead of copying them.
+    static TexturePtr fromImage(Image&& image);
+    // Null for data that is not a valid PNG (see decodePng); why, when given, says why.
+    static TexturePtr fromPng(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
     // Knows its size only; no GL behind it.
     static TexturePtr sizeOnly(int width, int height);
     // A white image in the atlas, for solid-colour quads that batch with sprites

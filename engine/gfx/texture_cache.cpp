@@ -1,7 +1,9 @@
 #include "gfx/texture_cache.h"
 
 #include "gfx/asset_io.h"
+#include "base/log.h"
 #include "gfx/gl_state.h"
+#include "gfx/image.h"
 
 namespace engine {
 
@@ -20,7 +22,12 @@ TexturePtr TextureCache::get(const std::string& assetName) {
     }
 
     Entry entry{nullptr, withGL, generation};
-    if (const auto bytes = gfxio::readAsset(assetName)) entry.texture = Texture::fromPng(*bytes);
+    if (const auto bytes = gfxio::readAsset(assetName, kMaxImageFileBytes)) {
+        std::string why;
+        entry.texture = Texture::fromPng(*bytes, &why);
+        if (!entry.texture && reportedBroken_.insert(assetName).second)
+            log::warn("cannot decode asset %s: %s", assetName.c_str(), why.c_str());
+    }
     return entries_.insert_or_assign(assetName, std::move(entry)).first->second.texture;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace gvtest {
@@ -21,6 +22,7 @@ inline bool finishesWithin(unsigned seconds, const std::function<bool()>& body) 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
+    if (WIFSIGNALED(status)) std::fprintf(stderr, "the child process ended by signal %d\n", WTERMSIG(status));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

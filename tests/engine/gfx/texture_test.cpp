@@ -13,7 +13,6 @@
 #include "gfx/texture.h"
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
-#include "support/deadline.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -140,38 +139,46 @@ TEST(PngTest, ImagesLargerThanTheGameCanNeedAreRefusedFromTheirHeader) {
     }
 }
 
+// Decodes under an address-space limit with room for what is already mapped and a few
+// megabytes more, not for the pixels; exits 0 when the image was refused for it.
+[[noreturn]] void decodeWithoutRoom(const std::vector<std::uint8_t>& png) {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4u << 20);
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_AS, &bound) != 0) std::_Exit(2);
+    std::string why;
+    const bool refused = !decodePng(png, &why);
+    std::fprintf(stderr, "%s\n", refused ? why.c_str() : "decoded");
+    std::_Exit(refused && why == "out of memory" ? 0 : 1);
+}
+
 TEST(PngTest, RunningOutOfMemoryRefusesTheImageInsteadOfAborting) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #else
+    // A fresh process, so that no memory freed by earlier tests is still mapped.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<std::uint8_t> png = encodePng(Image(1536, 2560));  // 15 MB once decoded
     ASSERT_FALSE(png.empty());
-    EXPECT_TRUE(gvtest::finishesWithin(20, [&] {
-        // Room for what is already mapped and a few megabytes more, not for the pixels.
-        std::ifstream statm("/proc/self/statm");
-        unsigned long pages = 0;
-        statm >> pages;
-        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4u << 20);
-        const rlimit bound{limit, limit};
-        if (setrlimit(RLIMIT_AS, &bound) != 0) return false;
-        return !decodePng(png);
-    }));
+    EXPECT_EXIT(decodeWithoutRoom(png), ::testing::ExitedWithCode(0), "out of memory");
 #endif
 }
 
 TEST_F(AssetFolder, EachBrokenImageIsReportedOnceWithTheReason) {
     std::vector<std::uint8_t> badCrc = encodePng(checker(30, 12));
     badCrc[17] ^= 0x01;
-    write("text.png", {'h', 'e', 'l', 'l', 'o'});
+    write("words.png", {'h', 'e', 'l', 'l', 'o'});
     write("bad-crc.png", badCrc);
     write("oversized.png", encodePng(Image(2561, 1)));
     gvtest::LogCapture log;
     for (int pass = 0; pass < 2; ++pass) {
-        for (const char* name : {"text.png", "bad-crc.png", "oversized.png"}) EXPECT_FALSE(TextureCache::shared().get(name));
+        for (const char* name : {"words.png", "bad-crc.png", "oversized.png"}) EXPECT_FALSE(TextureCache::shared().get(name));
         TextureCache::shared().clear();  // a scene change forgets entries; the report stays given
     }
     EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "cannot decode asset text.png: not a PNG file",
+                             "cannot decode asset words.png: not a PNG file",
                              "cannot decode asset bad-crc.png: damaged header",
                              "cannot decode asset oversized.png: larger than 1536 x 2560 pixels",
                          }));
