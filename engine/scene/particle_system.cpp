@@ -51,8 +51,10 @@ std::shared_ptr<Loaded> load(const std::string& name) {
         return loaded;
     }
     std::shared_ptr<Loaded> loaded;
-    if (const auto bytes = Files::shared().readAsset(name)) {
+    if (const auto bytes = Files::shared().readAsset(name, kMaxParticleFileBytes)) {
         if (auto config = parseParticleConfig(*bytes)) {
+            if (const std::string cut = boundParticleCost(*config); !cut.empty())
+                log::warn("particle effect %s is too costly: %s", name.c_str(), cut.c_str());
             loaded = std::make_shared<Loaded>();
             loaded->config = std::move(*config);
             if (loaded->config.embeddedTexture) loaded->embedded = Texture::fromImage(*loaded->config.embeddedTexture);
@@ -127,9 +129,9 @@ struct ParticleSystem::Impl {
         p.deltaColor = {(end.r - p.color.r) * inverseLife, (end.g - p.color.g) * inverseLife,
                         (end.b - p.color.b) * inverseLife, (end.a - p.color.a) * inverseLife};
 
-        p.size = std::max(0.f, c.startSize + c.startSizeVariance * spread());
+        p.size = std::clamp(c.startSize + c.startSizeVariance * spread(), 0.f, kMaxParticleSize);
         if (c.finishSize != ParticleConfig::kSameSize) {
-            const float endSize = std::max(0.f, c.finishSize + c.finishSizeVariance * spread());
+            const float endSize = std::clamp(c.finishSize + c.finishSizeVariance * spread(), 0.f, kMaxParticleSize);
             p.deltaSize = (endSize - p.size) * inverseLife;
         }
         p.rotation = c.rotationStart + c.rotationStartVariance * spread();
@@ -217,7 +219,7 @@ const TexturePtr& ParticleSystem::texture() const { return impl_->texture; }
 
 void ParticleSystem::setTotalParticles(int count) {
     if (!impl_->loaded) return;
-    impl_->totalParticles = std::clamp(count, 0, kMaxParticles);
+    impl_->totalParticles = std::clamp(count, 0, affordableParticles(impl_->config()));
     auto& particles = impl_->particles;
     if (particles.size() > static_cast<std::size_t>(impl_->totalParticles)) particles.resize(static_cast<std::size_t>(impl_->totalParticles));
     particles.reserve(static_cast<std::size_t>(impl_->totalParticles));
