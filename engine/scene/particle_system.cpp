@@ -129,9 +129,9 @@ struct ParticleSystem::Impl {
         p.deltaColor = {(end.r - p.color.r) * inverseLife, (end.g - p.color.g) * inverseLife,
                         (end.b - p.color.b) * inverseLife, (end.a - p.color.a) * inverseLife};
 
-        p.size = std::clamp(c.startSize + c.startSizeVariance * spread(), 0.f, kMaxParticleSize);
+        p.size = std::max(0.f, c.startSize + c.startSizeVariance * spread());
         if (c.finishSize != ParticleConfig::kSameSize) {
-            const float endSize = std::clamp(c.finishSize + c.finishSizeVariance * spread(), 0.f, kMaxParticleSize);
+            const float endSize = std::max(0.f, c.finishSize + c.finishSizeVariance * spread());
             p.deltaSize = (endSize - p.size) * inverseLife;
         }
         p.rotation = c.rotationStart + c.rotationStartVariance * spread();
