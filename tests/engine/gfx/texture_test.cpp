@@ -139,6 +139,7 @@ TEST(PngTest, ImagesLargerThanTheGameCanNeedAreRefusedFromTheirHeader) {
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Decodes under an address-space limit with room for what is already mapped and a few
 // megabytes more, not for the pixels; exits 0 when the image was refused for it.
 [[noreturn]] void decodeWithoutRoom(const std::vector<std::uint8_t>& png) {
@@ -153,6 +154,7 @@ TEST(PngTest, ImagesLargerThanTheGameCanNeedAreRefusedFromTheirHeader) {
     std::fprintf(stderr, "%s\n", refused ? why.c_str() : "decoded");
     std::_Exit(refused && why == "out of memory" ? 0 : 1);
 }
+#endif
 
 TEST(PngTest, RunningOutOfMemoryRefusesTheImageInsteadOfAborting) {
 #if defined(__SANITIZE_ADDRESS__)
