@@ -9,11 +9,19 @@ bool hitTest(const engine::Node* node, engine::Vec2 worldPoint) {
 }
 
 void leaveScreen(const engine::Node* from, std::unique_ptr<engine::Scene> next, engine::Transition transition) {
-    const engine::Node* root = from;
+    if (!isOnRunningScene(from)) return;
+    engine::Director::shared().replaceScene(std::move(next), transition);
+}
+
+bool isOnRunningScene(const engine::Node* node) {
+    const engine::Node* root = node;
     while (root && root->parent()) root = root->parent();
-    engine::Director& director = engine::Director::shared();
-    if (!root || root != director.runningScene()) return;
-    director.replaceScene(std::move(next), transition);
+    return root && root == engine::Director::shared().runningScene();
+}
+
+void leaveScreen(const engine::Node* from, SceneFactory next, engine::Transition transition) {
+    if (!isOnRunningScene(from) || !next) return;
+    engine::Director::shared().replaceScene(next(), transition);
 }
 
 std::vector<std::string> numberedImages(const char* pattern, int count) {

@@ -22,6 +22,15 @@ bool hitTest(const engine::Node* node, engine::Vec2 worldPoint);
 void leaveScreen(const engine::Node* from, std::unique_ptr<engine::Scene> next,
                  engine::Transition transition = engine::Transition::none());
 
+// True while the node is on the running scene (not on one being taken away).
+bool isOnRunningScene(const engine::Node* node);
+
+// As above, but the next scene is built only when `from` is still on the running scene,
+// so that a change that is refused builds nothing and writes no shared state.
+using SceneFactory = std::unique_ptr<engine::Scene> (*)();
+void leaveScreen(const engine::Node* from, SceneFactory next,
+                 engine::Transition transition = engine::Transition::none());
+
 // "Load_Pumpkin_%d.png" with 1 to count.
 std::vector<std::string> numberedImages(const char* pattern, int count);
 

@@ -1,0 +1,30 @@
+#pragma once
+// What the three mini-games share: the seeds of their own random generators and the way
+// out of a game that is not the exit prompt's.
+#include <cstdint>
+#include <optional>
+
+#include "common/screen_kit.h"
+#include "sched/director.h"
+
+namespace minigame {
+
+// Fixes the seed of every mini-game generator (a replayable run); without it each game
+// seeds from the system clock when it is built.
+void setFixedSeed(std::optional<std::uint64_t> seed);
+std::optional<std::uint64_t> fixedSeed();
+
+// The seed of one generator of a game being built: the fixed seed (mixed with `stream`,
+// so that two generators of one game draw apart) or the system clock's tick count, which
+// has sub-second resolution.
+std::uint64_t generatorSeed(std::uint64_t stream);
+
+// The seed of a minimal-standard generator (modulus 2^31 - 1) made from a raw seed: its
+// low 32 bits reduced modulo 2^31 - 1, a result of 0 (which would stick) becoming 1.
+std::uint32_t minimalStandardSeed(std::uint64_t raw);
+
+// Leaves the game for `next`. A game left while its exit prompt is open (a game-over
+// button, the jigsaw's end) puts the banner back in place of the box advertisement.
+void leaveGame(const engine::Node* from, SceneFactory next, engine::Transition transition);
+
+}  // namespace minigame
