@@ -104,7 +104,9 @@ TEST_F(HubTest, ALockedGameIsUnlockedForGoodByAWatchedVideo) {
     // A hub built later shows the game open; the flag was written to the settings file.
     // (The process's store keeps the folder of the first test it ran in; ctest runs each test alone.)
     const std::string own = engine::Files::shared().writableDir() + engine::Settings::kFileName;
-    if (engine::Settings::shared().path() == own) EXPECT_TRUE(engine::Settings(own).getBool("isLevelOpen3"));
+    if (engine::Settings::shared().path() == own) {
+        EXPECT_TRUE(engine::Settings(own).getBool("isLevelOpen3"));
+    }
     EXPECT_FALSE(startHub()->videoBadge(3)->isVisible());
 }
 
