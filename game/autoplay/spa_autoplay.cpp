@@ -153,8 +153,12 @@ void finishLevel(LevelRun& run) {
 }
 
 void playStep(LevelRun& run, int step, int attempt) {
-    // The eye pads and covers are two items: one drag each.
-    const int drags = step == 9 || step == 10 ? 2 : 1;
+    // The eye pads and covers are two items: one drag for each still to place.
+    int drags = 1;
+    if (step == 9 || step == 10) {
+        drags = 0;
+        for (int k = 1; k <= 2; ++k) drags += !(step == 9 ? spa()->eyePad(k) : spa()->eyeCover(k))->isVisible();
+    }
     for (int n = 0; n < drags; ++n) pickAndDrag(run, step, 0);
     run.plan.waitUntil([step] { return spa() && stepDone(*spa(), step); }, kDoneFrames, nullptr);
     run.plan.decide([&run, step, attempt] {
@@ -171,6 +175,9 @@ void playStep(LevelRun& run, int step, int attempt) {
 
 }  // namespace
 
-void playSpa(LevelRun& run) { playStep(run, 1, 0); }
+// From the step the spa is at, so that a run can take over a level already begun.
+void playSpa(LevelRun& run) {
+    run.plan.decide([&run] { playStep(run, spa() ? spa()->toolStep() : 1, 0); });
+}
 
 }  // namespace autoplay

@@ -1,11 +1,8 @@
 #pragma once
-// What the three mini-games share: the seeds of their own random generators and the way
-// out of a game that is not the exit prompt's.
+// The seeds of the mini-games' own random generators.
 #include <cstdint>
 #include <optional>
 
-#include "common/screen_kit.h"
-#include "sched/director.h"
 
 namespace minigame {
 
@@ -23,8 +20,5 @@ std::uint64_t generatorSeed(std::uint64_t stream);
 // low 32 bits reduced modulo 2^31 - 1, a result of 0 (which would stick) becoming 1.
 std::uint32_t minimalStandardSeed(std::uint64_t raw);
 
-// Leaves the game for `next`. A game left while its exit prompt is open (a game-over
-// button, the jigsaw's end) puts the banner back in place of the box advertisement.
-void leaveGame(const engine::Node* from, SceneFactory next, engine::Transition transition);
 
 }  // namespace minigame

@@ -25,12 +25,15 @@ public:
     engine::Sprite* soundButton() const { return soundButton_; }
     engine::Sprite* rateButton() const { return rateButton_; }
     engine::Sprite* background() const { return background_; }
+    engine::Sprite* title() const { return title_; }
+    engine::Node* playParticle() const { return playParticle_; }
     engine::Node* exitPrompt() const { return exitPrompt_; }
     bool exitPromptOpen() const { return exitPromptOpen_; }
 
 private:
     void buildDecoration();
     void buildButtons();
+    void buildTitle();
     void buildExitPrompt();
     bool touchBegan(engine::Vec2 location);
     void backKey();

@@ -21,6 +21,20 @@ namespace L = balloon_layout;
 namespace {
 
 const std::string kSpawnKey = "BallonAction";
+
+const ActivityFrame kFrame{
+    9,
+    &Ballon_Hint,
+    L::kHintZ,
+    {L::kMenuButton.image, L::kMenuButton.position},
+    {nullptr, {}},
+    L::kMenuZ,
+    L::kLayerSquash,
+    -1,  // no full-screen advertisement
+    0,   // the menu button toggles the prompt at once
+    0,
+    0,
+};
 constexpr std::uint64_t kSpawnStream = 1;
 constexpr std::uint64_t kPraiseStream = 2;
 
@@ -28,18 +42,12 @@ int drawFrom(std::mt19937& random, int lo, int hi) { return std::uniform_int_dis
 
 }  // namespace
 
-std::unique_ptr<Scene> Minigame_BallonView::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(std::make_unique<Minigame_BallonView>());
-    return scene;
-}
+std::unique_ptr<Scene> Minigame_BallonView::createScene() { return activityScene<Minigame_BallonView>(); }
 
 Minigame_BallonView::Minigame_BallonView()
-    : spawnRandom_(static_cast<std::uint32_t>(minigame::generatorSeed(kSpawnStream))),
+    : Activity(kFrame),
+      spawnRandom_(static_cast<std::uint32_t>(minigame::generatorSeed(kSpawnStream))),
       praiseCoin_(static_cast<std::uint32_t>(minigame::generatorSeed(kPraiseStream))) {
-    isPopupOpen = false;
-    Ballon_Hint = addChild(Hand_Indication::create(), L::kHintZ);
-
     background_ = createSprite(this, L::kBackground.image, L::kBackground.position, 1, 1, 0);
     auto ambient = ParticleSystem::create(L::kAmbientEffect.image);
     ambient->setPosition(L::kAmbientEffect.position);
@@ -56,16 +64,7 @@ Minigame_BallonView::Minigame_BallonView()
     burst->setPosition(L::kParked);
     popBurst_ = addChild(std::move(burst), L::kPopBurstZ);
 
-    menuButton_ = createSprite(this, L::kMenuButton.image, L::kMenuButton.position, 1, 1, L::kMenuZ);
-
-    if (isIphone5) setScaleY(L::kLayerSquash);
-
-    TouchHandlers handlers;
-    handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };
-    addTouchListener(this, std::move(handlers));
-    addBackKeyListener(this, [this] { toggleExitPrompt(false); });
-    setInputEnabled(true);
-
+    setInputLock(background_);
     viewStart();
 }
 
@@ -118,40 +117,30 @@ void Minigame_BallonView::forget(const Sprite* node) {
     std::erase_if(balloons_, [node](const Balloon& balloon) { return balloon.node == node; });
 }
 
-void Minigame_BallonView::toggleExitPrompt(bool tapped) {
-    if (tapped) {
-        Ballon_Hint->HomeButtonPressed(menuButton_);
-    } else {
-        Ballon_Hint->ToggleExitPrompt();
-    }
-}
-
-bool Minigame_BallonView::touchBegan(Vec2 location) {
-    if (isRunningAnyAction(background_)) return true;
-    if (hitTest(menuButton_, location) && menuButton_->opacity() == L::kReady) toggleExitPrompt(true);
-
+// The frame has already handled the menu button and the input lock.
+void Minigame_BallonView::touchBegan(Vec2 point) {
+    const Vec2 location = convertToWorldSpace(point);
     if (gameOverShown_) {
         if (hitTest(gameOverMenuButton_, location)) {
             pressGameOverButton(gameOverMenuButton_, false);
         } else if (hitTest(replayButton_, location)) {
             pressGameOverButton(replayButton_, true);
         }
-        return true;
+        return;
     }
-    if (livesExhausted_) return true;
+    if (livesExhausted_) return;
 
     if (Balloon* bad = balloonAt(location, true)) {
         popBad(*bad);
     } else if (Balloon* ordinary = balloonAt(location, false)) {
         popOrdinary(*ordinary);
     }
-    return true;
 }
 
-Minigame_BallonView::Balloon* Minigame_BallonView::balloonAt(Vec2 location, bool bad) {
+Minigame_BallonView::Balloon* Minigame_BallonView::balloonAt(Vec2 world, bool bad) {
     // Numbers rise with the spawning order within a kind, so the list order is number order.
     for (Balloon& balloon : balloons_) {
-        if (balloon.bad == bad && balloon.node->opacity() == L::kReady && hitTest(balloon.node, location)) {
+        if (balloon.bad == bad && balloon.node->opacity() == L::kReady && hitTest(balloon.node, world)) {
             return &balloon;
         }
     }
@@ -220,9 +209,9 @@ void Minigame_BallonView::pressGameOverButton(Sprite* button, bool replay) {
     runAction(background_, delay(L::kButtonLock));
     runAction(button, sequence(scaleTo(L::kButtonPressHalf, L::kButtonPressScale), scaleTo(L::kButtonPressHalf, 1),
                                callFunc([this, replay] {
-                                   minigame::leaveGame(this,
-                                                       replay ? &Minigame_BallonView::createScene
-                                                              : &Minigame_MainLevelScreen::createScene,
-                                                       Transition::fade(L::kLeaveFadeSeconds));
+                                   leaveScreen(this,
+                                               replay ? &Minigame_BallonView::createScene
+                                                      : &Minigame_MainLevelScreen::createScene,
+                                               Transition::fade(L::kLeaveFadeSeconds));
                                })));
 }

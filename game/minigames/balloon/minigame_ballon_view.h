@@ -7,11 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "common/activity.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
-class Minigame_BallonView : public engine::Layer {
+class Minigame_BallonView : public Activity {
 public:
     struct Balloon {
         engine::Sprite* node;
@@ -30,7 +31,6 @@ public:
     engine::Sprite* background() const { return background_; }
     engine::Sprite* lifePanel() const { return lifePanel_; }
     engine::Sprite* lifeIcon(int n) const { return lifeIcons_[n - 1]; }
-    engine::Sprite* menuButton() const { return menuButton_; }
     engine::ParticleSystem* popBurst() const { return popBurst_; }
     engine::Layer* gameOverLayer() const { return gameOverLayer_; }
     engine::Sprite* gameOverMenuButton() const { return gameOverMenuButton_; }
@@ -43,11 +43,14 @@ public:
     bool gameOverShown() const { return gameOverShown_; }
     bool livesExhausted() const { return livesExhausted_; }
 
+protected:
+    void touchBegan(engine::Vec2 point) override;
+    void touchMoved(engine::Vec2) override {}
+    void touchEnded(engine::Vec2) override {}
+
 private:
-    bool touchBegan(engine::Vec2 location);
-    void toggleExitPrompt(bool tapped);
     // The first live, unpopped balloon of the kind under the point, lowest number first.
-    Balloon* balloonAt(engine::Vec2 location, bool bad);
+    Balloon* balloonAt(engine::Vec2 world, bool bad);
     void popBad(Balloon& balloon);
     void popOrdinary(Balloon& balloon);
     void burstAt(const engine::Sprite* balloon);
@@ -58,7 +61,6 @@ private:
     engine::Sprite* lifePanel_ = nullptr;
     std::array<engine::Sprite*, 3> lifeIcons_{};
     engine::ParticleSystem* popBurst_ = nullptr;
-    engine::Sprite* menuButton_ = nullptr;
     engine::Layer* gameOverLayer_ = nullptr;
     engine::Sprite* gameOverMenuButton_ = nullptr;
     engine::Sprite* replayButton_ = nullptr;

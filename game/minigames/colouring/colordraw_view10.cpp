@@ -18,16 +18,27 @@
 using namespace engine;
 namespace L = colouring_layout;
 
-std::unique_ptr<Scene> ColorDraw_View10::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(std::make_unique<ColorDraw_View10>());
-    return scene;
-}
+namespace {
 
-ColorDraw_View10::ColorDraw_View10() {
-    isPopupOpen = false;
-    ColorDraw_Hint = addChild(Hand_Indication::create(), L::kHintZ);
+const ActivityFrame kFrame{
+    9,
+    &ColorDraw_Hint,
+    L::kHintZ,
+    {L::kMenuButton.image, L::kMenuButton.position},
+    {nullptr, {}},
+    L::kMenuZ,
+    L::kLayerSquash,
+    -1,  // no full-screen advertisement
+    0,   // the menu button toggles the prompt at once
+    0,
+    0,
+};
 
+}  // namespace
+
+std::unique_ptr<Scene> ColorDraw_View10::createScene() { return activityScene<ColorDraw_View10>(); }
+
+ColorDraw_View10::ColorDraw_View10() : Activity(kFrame) {
     background_ = createSprite(this, L::kBackground.image, L::kBackground.position, 1, 1, 0);
     createSprite(this, L::kDrawPaper.image, L::kDrawPaper.position, 1, 1, 0);
     createSprite(this, L::kBottomPanel.image, L::kBottomPanel.position, 1, 1, 0);
@@ -72,36 +83,12 @@ ColorDraw_View10::ColorDraw_View10() {
     burst->setPosition(L::kSaveBurst.position);
     burst->stopSystem();
     saveBurst_ = addChild(std::move(burst), L::kSaveBurstZ);
-    menuButton_ = createSprite(this, L::kMenuButton.image, L::kMenuButton.position, 1, 1, L::kMenuZ);
-
-    if (isIphone5) {
-        setScaleY(L::kLayerSquash);
-        background_->setScaleY(L::kBackgroundStretch);
-    }
+    background_->setScaleY(L::kBackgroundStretch);
+    setInputLock(background_);
 
     // The strip slides from its right end to its left; input waits for it.
     runAction(background_, sequence(callFunc([this] { colourStrip_->setContentOffsetInDuration({0, 0}, L::kStripSlideSeconds); }),
                                     delay(L::kIntroLock), callFunc([this] { colourStrip_->setTouchEnabled(true); })));
-
-    TouchHandlers handlers;
-    handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };
-    handlers.moved = [this](const Touch& touch) { touchMoved(touch.location); };
-    handlers.ended = [this](const Touch& touch) { touchEnded(touch.location); };
-    // A cancelled touch ends like any other, so no stroke keeps a stale start.
-    handlers.cancelled = [this](const Touch& touch) { touchEnded(touch.location); };
-    addTouchListener(this, std::move(handlers));
-    addBackKeyListener(this, [this] { toggleExitPrompt(false); });
-    setInputEnabled(true);
-}
-
-void ColorDraw_View10::toggleExitPrompt(bool tapped) {
-    if (tapped) {
-        ColorDraw_Hint->HomeButtonPressed(menuButton_);
-    } else {
-        ColorDraw_Hint->ToggleExitPrompt();
-    }
-    // Opening the prompt ends the stroke under way.
-    picture_->setTag(0);
 }
 
 void ColorDraw_View10::showFrameChosen(int tool) {
@@ -109,12 +96,13 @@ void ColorDraw_View10::showFrameChosen(int tool) {
     toolFrames_[tool - 1]->setImage(L::kToolFrameChosenImage);
 }
 
-bool ColorDraw_View10::touchBegan(Vec2 location) {
-    const Vec2 point = convertToNodeSpace(location);
+// The frame has already handled the menu button and the input lock. A cancelled touch,
+// or the exit prompt opening, reaches touchEnded too, so no stroke keeps a stale start.
+void ColorDraw_View10::touchBegan(Vec2 point) {
+    const Vec2 location = convertToWorldSpace(point);
     touchStartPoint_ = point;
-    if (isRunningAnyAction(background_)) return true;
-
-    if (hitTest(menuButton_, location) && menuButton_->opacity() == L::kReady) toggleExitPrompt(true);
+    // A touch that ended while input was locked never reached touchEnded.
+    picture_->setTag(0);
 
     for (int t = 1; t <= L::kToolCount; ++t) {
         Sprite* icon = toolIcons_[t - 1];
@@ -129,7 +117,6 @@ bool ColorDraw_View10::touchBegan(Vec2 location) {
         brushPoint_ = point;
         lastBrushPoint_ = point;
     }
-    return true;
 }
 
 void ColorDraw_View10::useTool(int tool) {
@@ -175,8 +162,7 @@ void ColorDraw_View10::useTool(int tool) {
     }
 }
 
-void ColorDraw_View10::touchMoved(Vec2 location) {
-    const Vec2 point = convertToNodeSpace(location);
+void ColorDraw_View10::touchMoved(Vec2 point) {
     if (!colourSelected_ || picture_->tag() != 1) return;
     if (!(point.x > L::kPaintMinX && point.x < L::kPaintMaxX && point.y > L::kPaintMinY && point.y < L::kPaintMaxY)) {
         return;
@@ -196,8 +182,8 @@ void ColorDraw_View10::touchMoved(Vec2 location) {
     toolIcons_[L::kClearTool - 1]->setOpacity(L::kReady);
 }
 
-void ColorDraw_View10::touchEnded(Vec2 location) {
-    const Vec2 point = convertToNodeSpace(location);
+void ColorDraw_View10::touchEnded(Vec2 point) {
+    const Vec2 location = convertToWorldSpace(point);
     const Vec2 inPanel = colourPanel_->convertToNodeSpace(location);
     const Size view = colourStrip_->viewSize();
     const bool inStrip = inPanel.x >= L::kStripPosition.x && inPanel.x <= L::kStripPosition.x + view.width &&

@@ -7,13 +7,14 @@
 #include <array>
 #include <memory>
 
+#include "common/activity.h"
 #include "scene/canvas.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "ui/scroll_view.h"
 
-class ColorDraw_View10 : public engine::Layer {
+class ColorDraw_View10 : public Activity {
 public:
     ColorDraw_View10();
     static std::unique_ptr<engine::Scene> createScene();
@@ -29,7 +30,6 @@ public:
     engine::Sprite* bucket(int k) const { return buckets_[k - 1]; }
     engine::Sprite* toolIcon(int t) const { return toolIcons_[t - 1]; }
     engine::Sprite* toolFrame(int t) const { return toolFrames_[t - 1]; }
-    engine::Sprite* menuButton() const { return menuButton_; }
     engine::ParticleSystem* saveBurst() const { return saveBurst_; }
     int colourIndex() const { return colourIndex_; }
     bool colourSelected() const { return colourSelected_; }
@@ -38,11 +38,12 @@ public:
     int stampsDrawn() const { return stampsDrawn_; }
     int savesMade() const { return savesMade_; }
 
+protected:
+    void touchBegan(engine::Vec2 point) override;
+    void touchMoved(engine::Vec2 point) override;
+    void touchEnded(engine::Vec2 point) override;
+
 private:
-    bool touchBegan(engine::Vec2 location);
-    void touchMoved(engine::Vec2 location);
-    void touchEnded(engine::Vec2 location);
-    void toggleExitPrompt(bool tapped);
     void useTool(int tool);
     void chooseBucket(int k);
     void showFrameChosen(int tool);
@@ -57,7 +58,6 @@ private:
     engine::Canvas* canvas_ = nullptr;
     engine::Sprite* picture_ = nullptr;
     engine::ParticleSystem* saveBurst_ = nullptr;
-    engine::Sprite* menuButton_ = nullptr;
 
     int colourIndex_ = 1;
     bool colourSelected_ = false;

@@ -23,7 +23,8 @@ namespace {
 bool isGameOpen(int game) { return Settings::shared().getBool(log::format(kIsLevelOpenKey, game)); }
 
 SceneFactory sceneOfGame(int game) {
-    return game == L::kBalloonGame ? &Minigame_BallonView::createScene : &Minigame_SubLevelScreen::createScene;
+    if (game == L::kBalloonGame) return &Minigame_BallonView::createScene;
+    return &Minigame_SubLevelScreen::createScene;
 }
 
 }  // namespace
@@ -130,9 +131,7 @@ void Minigame_MainLevelScreen::CheckReward(float) {
     settings.flush();
     videoBadges_[game - 1]->setVisible(false);
     Scheduler::shared().unscheduleUpdate(this);
-    if (!isOnRunningScene(this)) return;
-    WhichMinigame = game;
-    leaveScreen(this, sceneOfGame(game), Transition::fade(L::kToGameFadeSeconds));
+    leaveScreen(this, sceneOfGame(game), Transition::fade(L::kToGameFadeSeconds), [game] { WhichMinigame = game; });
 }
 
 void Minigame_MainLevelScreen::openGame(int game) {

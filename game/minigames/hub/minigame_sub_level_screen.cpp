@@ -59,10 +59,8 @@ bool Minigame_SubLevelScreen::touchBegan(Vec2 location) {
         runAction(background_, delay(L::kChoiceLockSeconds));
         hub::pressButton(thumb, [this, picture] {
             // A screen already left (the back key during the press) stores no choice.
-            if (!isOnRunningScene(this)) return;
-            WhichMG_SubItm = picture;
             leaveScreen(this, WhichMinigame == L::kJigsawGame ? &Jigsaw_View10::createScene : &ColorDraw_View10::createScene,
-                        Transition::fade(L::kToPictureGameFadeSeconds));
+                        Transition::fade(L::kToPictureGameFadeSeconds), [picture] { WhichMG_SubItm = picture; });
         });
         return true;
     }

@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "action/action.h"
 #include "base/random.h"
 #include "minigames/balloon/minigame_ballon_view.h"
 #include "minigames/hub/minigame_main_level_screen.h"

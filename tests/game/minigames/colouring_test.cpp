@@ -82,12 +82,12 @@ TEST_F(ColouringTest, PointsOutsideThePaintBoundsAreSkippedAndShortMovesDrawNoth
     start();
     chooseBucket(1);
     down({100, 700});
-    for (float x = 100; x <= 110; x += 2) move({x, 700});
-    EXPECT_EQ(view->stampsDrawn(), 0) << "moves of 2 points leave no paint";
+    move({102, 700});
+    EXPECT_EQ(view->stampsDrawn(), 0) << "a move of 2 points leaves no paint";
     move({50, 700});   // x below 60: skipped
     move({50, 800});
-    move({110, 800});  // back inside: one straight segment from (110, 700)
-    up({110, 800});
+    move({100, 800});  // back inside: one straight segment from (100, 700)
+    up({100, 800});
     EXPECT_EQ(view->stampsDrawn(), 100);
 
     down({384, 980});

@@ -3,6 +3,7 @@
 // as PNGs.
 #include <cstdlib>
 
+#include "action/action.h"
 #include "gfx/screenshot.h"
 #include "minigames/balloon/minigame_ballon_view.h"
 #include "minigames/hub/minigame_main_level_screen.h"
