@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "autoplay_source.h"
 #include "desktop_run.h"
+#include "minigames/minigame_common.h"
 #include "monkey.h"
 #include "monkey_game.h"
 #include "options.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         {AppActivityClassName, kConnectivityClassName},
         [] { Java_org_gloamveil_app_AppActivity_rewardVideoWatched(nullptr, nullptr); },
     };
+    if (options.seed) minigame::setFixedSeed(*options.seed);
     GameApplication app;
     std::unique_ptr<host::InputSource> input;
     if (options.monkeySeed)
