@@ -36,6 +36,8 @@ constexpr float kBodyAboveAnchor = 110;   // a balloon's body, above the end of 
 constexpr int kLookFrames = 10;           // between looks at the screen
 constexpr int kAnswerFrames = 3 * kFramesPerSecond;
 constexpr double kGiveUpSeconds = 400;
+constexpr int kVideoTries = 2;
+constexpr int kVideoFrames = 5 * kFramesPerSecond;  // a rewarded video and its report
 
 // What the player has done so far; it outlives the changes of scene.
 struct Progress {
@@ -43,6 +45,7 @@ struct Progress {
     bool replayed = false;   // the balloon game's replay is running
     int colourStage = 0;     // 0 paint, 1 clear, 2 paint again, 3 save, 4 leave
     bool jigsawDone = false;
+    int videosAsked = 0;
     double started = 0;
 };
 using ProgressPtr = std::shared_ptr<Progress>;
@@ -190,7 +193,20 @@ void look(LevelRun& run, const ProgressPtr& progress) {
             run.plan.decide([&run] { run.completed = true; });
             return;
         }
-        run.plan.tap(centreOf(hub->gameThumb(kPlayOrder[progress->played])));
+        const int game = kPlayOrder[progress->played];
+        if (hub->videoBadge(game)->isVisible()) {
+            // A locked game: its video offer, then the host's report unlocks and opens it.
+            if (progress->videosAsked >= kVideoTries) return run.fail(engine::log::format("game %d stays locked", game));
+            if (hub->videoPopup()->scaleX() < 1) {
+                run.plan.tap(centreOf(hub->gameThumb(game)));
+            } else {
+                run.plan.tap(centreOf(hub->watchButton()));
+                ++progress->videosAsked;
+                return again(run, progress, kVideoFrames);
+            }
+            return again(run, progress);
+        }
+        run.plan.tap(centreOf(hub->gameThumb(game)));
         return again(run, progress, kAnswerFrames);
     }
     if (auto* choice = runningLayer<Minigame_SubLevelScreen>()) {

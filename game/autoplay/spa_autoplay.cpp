@@ -5,7 +5,9 @@
 
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
+#include "app/levels.h"
 #include "base/log.h"
+#include "screens/level_select.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -141,10 +143,29 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
+// Where level 2 is not built yet its loading screen would wait for ever: the spa is left
+// through its exit prompt for the level select instead.
+void leaveThroughExitPrompt(LevelRun& run) {
+    run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->menuButton()))); });
+    run.plan.waitUntil([] { return spa() && spa()->hint()->exitPromptOpen(); }, kReadyFrames,
+                       [&run] { run.fail("the menu button did not open the exit prompt"); });
+    run.plan.wait(kPickRetryFrames);
+    run.plan.decide([&run] {
+        const Node* yes = spa() ? spa()->hint()->exitPrompt()->childByTag(Hand_Indication::kYesTag) : nullptr;
+        if (!yes) return run.fail("the exit prompt has no Yes button");
+        const engine::Size size = yes->contentSize();
+        run.plan.tap(yes->convertToWorldSpace({size.width / 2, size.height / 2}));
+    });
+    run.plan.waitUntil([] { return runningLayer<Level_Screen>() != nullptr; }, kReadyFrames,
+                       [&run] { run.fail("Yes did not lead to the level select"); });
+    run.plan.decide([&run] { run.completed = true; });
+}
+
 void finishLevel(LevelRun& run) {
     run.plan.waitUntil(
         [] { return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled; },
         kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
+    if (!findLevel(2)) return leaveThroughExitPrompt(run);
     run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->nextButton()))); });
     run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
                        [&run] { run.fail("the next-level button did not lead on"); });
