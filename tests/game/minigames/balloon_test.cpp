@@ -184,15 +184,22 @@ TEST_F(BalloonTest, ReplayStartsAFreshGame) {
     EXPECT_FALSE(fresh->gameOverShown());
 }
 
-TEST_F(BalloonTest, ASeedReplaysTheSameBalloonsWhateverElseDrawsMeanwhile) {
-    auto balloons = [this](bool drawElsewhere) {
+// The balloons a seed gives do not depend on what the player pops (each pop may toss the
+// praise coin) nor on other draws from the engine's generator.
+TEST_F(BalloonTest, ASeedReplaysTheSameBalloonsWhateverThePlayerPops) {
+    auto balloons = [this](bool popping) {
         start();
         std::vector<std::tuple<std::string, float, bool>> seen;
         for (int i = 0; i < 30; ++i) {
-            if (drawElsewhere) engine::Random::shared().intInRange(0, 99);
             game->BallonAction();
             const Balloon& b = game->liveBalloons().back();
             seen.emplace_back(b.node->imageName(), b.node->position().x, b.bad);
+            if (popping && !b.bad) {
+                engine::Random::shared().intInRange(0, 99);
+                engine::stopAllActions(b.node);
+                b.node->setPosition(384, 300);
+                tapBalloon(b.node);  // two frames: all 30 rounds end before the spawning schedule starts
+            }
         }
         return seen;
     };
