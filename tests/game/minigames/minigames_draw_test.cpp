@@ -182,11 +182,11 @@ TEST_F(MinigamesDraw, JigsawShuffledHalfDoneAndComplete) {
     for (int i = 0; i < 12; ++i) {
         const int piece = view->pieceOrder()[i] + 1;
         driver.drag({onScreen(kSlots[i % 4], kSquash), onScreen(kHomes[piece - 1], kSquash)}, 12);
-        driver.advance(i % 4 == 3 ? 2.0 : 0.7);  // a refill fades in by 0.1 s per place in the order
+        // A refill fades in by 0.1 s per place in the order; the last piece settles in 0.3 s,
+        // then the full picture takes 0.5 s to come in.
+        driver.advance(i == 11 ? 1.0 : i % 4 == 3 ? 2.0 : 0.7);
         if (i == 5) shoot("jigsaw_half_done");
-        if (i == 11) shoot("jigsaw_all_placed");
     }
-    driver.advance(0.6);
     shoot("jigsaw_complete");
     EXPECT_EQ(view->placedCount(), 12);
 }
