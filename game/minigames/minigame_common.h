@@ -11,9 +11,9 @@ namespace minigame {
 void setFixedSeed(std::optional<std::uint64_t> seed);
 std::optional<std::uint64_t> fixedSeed();
 
-// The seed of one generator of a game being built: the fixed seed (mixed with `stream`,
-// so that two generators of one game draw apart) or the system clock's tick count, which
-// has sub-second resolution.
+// The seed of one generator of a game being built: the fixed seed or the system clock's
+// tick count (sub-second resolution), plus `stream` times a large odd constant so that two
+// generators of one game draw apart (stream 0 takes the seed as it is).
 std::uint64_t generatorSeed(std::uint64_t stream);
 
 // The seed of a minimal-standard generator (modulus 2^31 - 1) made from a raw seed: its

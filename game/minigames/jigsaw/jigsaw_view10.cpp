@@ -19,7 +19,8 @@ namespace L = jigsaw_layout;
 namespace {
 
 const std::string kSmokeKey = "RestartSmoke";
-constexpr std::uint64_t kShuffleStream = 3;
+// Stream 0: without a fixed seed the shuffle is seeded from the clock's tick count itself.
+constexpr std::uint64_t kShuffleStream = 0;
 
 const ActivityFrame kFrame{
     9,
