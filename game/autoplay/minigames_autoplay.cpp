@@ -187,10 +187,13 @@ void look(LevelRun& run, const ProgressPtr& progress) {
             return again(run, progress);
         }
         if (allPlayed) {
-            run.plan.tap(centreOf(hub->backButton()));
-            run.plan.waitUntil([] { return runningLayer<Level_Screen>() != nullptr; }, kAnswerFrames,
-                               [&run] { run.fail("the hub's back button did not lead to the level select"); });
-            run.plan.decide([&run] { run.completed = true; });
+            // The last level's way back is the hub's back button.
+            LevelExits exits;
+            exits.nextLevel = [] {
+                const auto* shown = runningLayer<Minigame_MainLevelScreen>();
+                return shown ? centreOnScreen(shown->backButton()) : std::nullopt;
+            };
+            run.reachEnding(std::move(exits));
             return;
         }
         const int game = kPlayOrder[progress->played];

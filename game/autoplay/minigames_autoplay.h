@@ -1,8 +1,8 @@
 #pragma once
 // The mini-games' player: from the hub, the balloon game until its third bad balloon,
 // the game-over pop-up and a replay, back to the hub; a colouring picture painted with
-// several buckets, cleared, painted again and saved; a jigsaw completed; then back to
-// the level select.
+// several buckets, cleared, painted again and saved; a jigsaw completed. Its ending is the
+// hub again, left by its back button.
 #include "autoplay/autoplay.h"
 
 namespace autoplay {

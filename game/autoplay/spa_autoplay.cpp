@@ -5,10 +5,9 @@
 
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
-#include "app/levels.h"
 #include "base/log.h"
-#include "screens/level_select.h"
-#include "screens/loading_screen.h"
+#include "app/game_state.h"
+#include "common/hand_indication.h"
 
 namespace autoplay {
 
@@ -143,33 +142,26 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
-// Where level 2 is not built yet its loading screen would wait for ever: the spa is left
-// through its exit prompt for the level select instead.
-void leaveThroughExitPrompt(LevelRun& run) {
-    run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->menuButton()))); });
-    run.plan.waitUntil([] { return spa() && spa()->hint()->exitPromptOpen(); }, kReadyFrames,
-                       [&run] { run.fail("the menu button did not open the exit prompt"); });
-    run.plan.wait(kPickRetryFrames);
-    run.plan.decide([&run] {
-        const Node* yes = spa() ? spa()->hint()->exitPrompt()->childByTag(Hand_Indication::kYesTag) : nullptr;
-        if (!yes) return run.fail("the exit prompt has no Yes button");
-        const engine::Size size = yes->contentSize();
-        run.plan.tap(yes->convertToWorldSpace({size.width / 2, size.height / 2}));
-    });
-    run.plan.waitUntil([] { return runningLayer<Level_Screen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("Yes did not lead to the level select"); });
-    run.plan.decide([&run] { run.completed = true; });
+bool nextButtonReady() {
+    return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled;
+}
+
+// The ways out of the spa: its next-level button, its menu button and its hint overlay's
+// exit prompt.
+LevelExits spaExits() {
+    return {
+        [] { return nextButtonReady() ? centreOnScreen(spa()->nextButton()) : std::nullopt; },
+        [] { return spa() ? centreOnScreen(spa()->menuButton()) : std::nullopt; },
+        [] {
+            const engine::Layer* prompt = spa() && Spa_hint ? Spa_hint->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
 }
 
 void finishLevel(LevelRun& run) {
-    run.plan.waitUntil(
-        [] { return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled; },
-        kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
-    if (!findLevel(2)) return leaveThroughExitPrompt(run);
-    run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->nextButton()))); });
-    run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not lead on"); });
-    run.plan.decide([&run] { run.completed = true; });
+    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(spaExits()); });
 }
 
 void playStep(LevelRun& run, int step, int attempt) {

@@ -1,5 +1,5 @@
 // The mini-games' autoplay from the hub: all three games through the touch dispatch, back
-// to the level select.
+// to the hub, whose back button is the way out.
 #include <cstdio>
 #include <set>
 
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(MinigamesAutoplayTest, PlaysTheBalloonsTheColouringAndTheJigsawThenLeaves) {
+TEST_F(MinigamesAutoplayTest, PlaysTheBalloonsTheColouringAndTheJigsawBackToTheHub) {
     installFullHost();
     whichLevel = 9;
     isMainScreen = 1;  // as after a launch, so the loading screen opens the level
@@ -41,7 +41,7 @@ TEST_F(MinigamesAutoplayTest, PlaysTheBalloonsTheColouringAndTheJigsawThenLeaves
     std::vector<autoplay::Event> events;
     std::set<int> steps;
     int frame = 0;
-    for (; frame < 400 * 60 && !levelRun.completed && levelRun.failure.empty() && !plan.empty(); ++frame) {
+    for (; frame < 400 * 60 && !levelRun.endingReached && levelRun.failure.empty() && !plan.empty(); ++frame) {
         events.clear();
         plan.nextFrame(events);
         feed(events);
@@ -49,8 +49,10 @@ TEST_F(MinigamesAutoplayTest, PlaysTheBalloonsTheColouringAndTheJigsawThenLeaves
         steps.insert(autoplay::minigameStep());
     }
     EXPECT_EQ(levelRun.failure, "");
-    EXPECT_TRUE(levelRun.completed);
-    EXPECT_NE(screen<Level_Screen>(), nullptr);
+    EXPECT_TRUE(levelRun.endingReached);
+    EXPECT_NE(screen<Minigame_MainLevelScreen>(), nullptr);
+    ASSERT_TRUE(levelRun.exits.nextLevel);
+    EXPECT_TRUE(levelRun.exits.nextLevel().has_value()) << "the hub's back button, the way back";
     EXPECT_TRUE(steps.contains(13)) << "the balloon game's third life lost";
     EXPECT_TRUE(steps.contains(20)) << "the colouring";
     EXPECT_TRUE(steps.contains(42)) << "the jigsaw's twelfth piece";

@@ -1,4 +1,4 @@
-// The hand-written touch script of level 9 (tools/touch/level9_minigames.touch), replayed
+// The hand-written touch script of level 9 (tools/touch-scripts/level9-minigames.txt), replayed
 // from launch through the touch dispatch with a fixed seed: it must play the three games
 // and end on the level select, with the steps the trace tells.
 #include <fstream>

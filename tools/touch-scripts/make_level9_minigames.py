@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes level9_minigames.touch: the three mini-games from launch, by touches alone.
+"""Writes level9-minigames.txt: the three mini-games from launch, by touches alone.
 
 Every number is typed from the games' descriptions (card, button, bucket, tray and home
 positions, speeds, locks and waits), not read from the game's code. The hub, its picture
@@ -10,7 +10,7 @@ The script does not depend on where the balloons rise or how the tray is shuffle
 sweeps a row the balloons must cross, and tries each tray place on every home. With
 --seed the run replays exactly.
 
-  python3 tools/touch/make_level9_script.py > tools/touch/level9_minigames.touch
+  python3 tools/touch-scripts/make_level9_minigames.py > tools/touch-scripts/level9-minigames.txt
 """
 
 FRAME = 1 / 60
@@ -60,7 +60,7 @@ def comment(text):
 NAV = 0.8  # the menus, the level select, the hub and the balloon game
 PAINT = 0.7  # the colouring and the jigsaw
 
-comment("Level 9 from launch, by touches alone (written by make_level9_script.py).")
+comment("Level 9 from launch, by touches alone (written by make_level9_minigames.py).")
 comment("Navigation: the play button, character 1, eight page turns, level 9's thumbnail.")
 wait(14.0)
 tap((153, 370), NAV, then=3.0)                              # the main menu's play button
