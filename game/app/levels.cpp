@@ -1,7 +1,9 @@
 #include "app/levels.h"
 
 #include "activities/spa/spa_view.h"
+#include "autoplay/minigames_autoplay.h"
 #include "autoplay/spa_autoplay.h"
+#include "minigames/hub/minigame_main_level_screen.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ int runningStep() {
 // 7 lollipop, 8 cocktail, 9 mini-game hub.
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
+    {9, "mini-games", &Minigame_MainLevelScreen::createScene, &autoplay::playMinigames, &autoplay::minigameStep},
 };
 
 std::span<const LevelEntry>& currentTable() {
