@@ -5,7 +5,9 @@
 #include "activities/spa/spa_view.h"
 #include "autoplay/cocktail_autoplay.h"
 #include "autoplay/lollipop_autoplay.h"
+#include "autoplay/minigames_autoplay.h"
 #include "autoplay/spa_autoplay.h"
+#include "minigames/hub/minigame_main_level_screen.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {7, "lollipop", &LollipopView::createScene, &autoplay::playLollipop, &runningStep<LollipopView>},
     {8, "cocktail", &CoktailView::createScene, &autoplay::playCocktail, &runningStep<CoktailView>},
+    {9, "mini-games", &Minigame_MainLevelScreen::createScene, &autoplay::playMinigames, &autoplay::minigameStep},
 };
 
 std::span<const LevelEntry>& currentTable() {
