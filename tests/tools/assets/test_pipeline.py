@@ -220,6 +220,28 @@ class PipelineTest(unittest.TestCase):
                     else:
                         target.write_bytes(original)
 
+    def test_a_family_view_makes_a_second_image_of_each_variant(self):
+        view = '[[view]]\ntemplate = "thumb.svg.tmpl"\nname = "Lamp_Thumb_{{n}}.png"\n'
+        family = FAMILY.replace('name = "Lamp_1.png"', 'name = "Lamp_1.png"\nn = 1').replace(
+            'name = "Lamp_2.png"', 'name = "Lamp_2.png"\nn = 2')
+        top, variants = family.split("\n", 1)
+        (self.source / "images/lamps/Lamp.family.toml").write_text(f"{top}\n{view}{variants}")
+        (self.source / "images/lamps/thumb.svg.tmpl").write_text(LAMP_TEMPLATE.replace('width="10" height="10"', 'width="6" height="4"', 1))
+        result = self.build()
+        self.assertEqual(result.failed, [])
+        self.assertEqual(sorted(result.built), sorted(EXPECTED + ["Lamp_Thumb_1.png", "Lamp_Thumb_2.png"]))
+        self.assertEqual(png.size((self.out / "Lamp_Thumb_2.png").read_bytes()), (6, 4))
+        # Each view is filled from its own variant, and one with a name it cannot make is refused.
+        self.assertNotEqual((self.out / "Lamp_Thumb_1.png").read_bytes(), (self.out / "Lamp_Thumb_2.png").read_bytes())
+        for bad, message in ((view.replace("{{n}}.png", "{{n}}"), "must end in .png"),
+                             (view.replace("{{n}}", "{{size}}"), "{{size}}, which the variant does not define"),
+                             (view.replace("thumb.svg", "none.svg"), "template none.svg.tmpl not found")):
+            with self.subTest(message=message):
+                (self.source / "images/lamps/Lamp.family.toml").write_text(f"{top}\n{bad}{variants}")
+                with self.assertRaises(pipeline.AssetError) as raised:
+                    pipeline.plan(self.source)
+                self.assertIn(message, str(raised.exception))
+
     def test_a_layer_that_clips_fails_the_build(self):
         (self.source / "sounds/effects.toml").write_text('["Loud.mp3"]\nlayers = ["synth 0.1 sine 440 vol 20"]\n')
         self.assertEqual(self.build().failed, ["sounds/effects.toml (Loud.mp3)"])

@@ -11,6 +11,12 @@ Sources, under assets/images/ (and the particle textures under assets/particles/
       name = "Load_Pumpkin_1.png"
       eyes = "#ffcf40"                        # every {{eyes}} in the template
   A placeholder that the variant does not define is an error.
+  A family may also make more images of each variant from other templates (a list thumbnail
+  drawn from the same values, say); each [[view]] names its template and its file name, both
+  filled from the variant:
+      [[view]]
+      template = "pumpkin_thumb.svg.tmpl"
+      name = "Load_Pumpkin_Thumb_{{n}}.png"
 - data-trim="true" on the root <svg> crops the fully transparent margin. The anchor points
   that the game sets then refer to the cropped box, so trim only images whose anchors do not
   need the drawn frame.
@@ -79,12 +85,27 @@ def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Pat
     except OSError:
         raise AssetError(f"{where}: template {template_name} not found") from None
     template = expand_includes(template, root, where)
+    views = []
+    for view in family.get("view", []):
+        view_template, view_name = view.get("template"), view.get("name")
+        if not isinstance(view_template, str) or not isinstance(view_name, str):
+            raise AssetError(f'{where}: a [[view]] needs template = "file.svg.tmpl" and name = "Pattern.png"')
+        try:
+            text = (path.parent / view_template).read_text(encoding="utf-8")
+        except OSError:
+            raise AssetError(f"{where}: template {view_template} not found") from None
+        views.append((expand_includes(text, root, where), view_name))
     jobs = []
     for index, variant in enumerate(variants, 1):
         name = variant.get("name")
         if not isinstance(name, str) or not name.endswith(".png"):
             raise AssetError(f'{where}: variant {index} needs name = "Something.png"')
         jobs.append(_job(name, fill_template(template, variant, f"{where} ({name})"), f"{where} ({name})"))
+        for view_template, view_name in views:
+            made = fill_template(view_name, variant, f"{where} ({name})")
+            if not made.endswith(".png"):
+                raise AssetError(f'{where}: the view name "{view_name}" must end in .png')
+            jobs.append(_job(made, fill_template(view_template, variant, f"{where} ({made})"), f"{where} ({made})"))
     return jobs
 
 
