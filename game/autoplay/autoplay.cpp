@@ -24,6 +24,7 @@ constexpr int kCharacterChosen = 1;
 constexpr int kAnswerFrames = 3 * kFramesPerSecond;
 // The loading screen opens its level after 4.5 s; a level that is not built leaves it up.
 constexpr double kLoadingStuckSeconds = 8;
+constexpr int kLevelEndFrames = 15 * kFramesPerSecond;
 
 Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->contentSize();
@@ -36,6 +37,31 @@ void printLine(const std::string& line) {
 }
 
 }  // namespace
+
+void finishLevel(LevelRun& run, std::function<Activity*()> activity) {
+    run.plan.waitUntil(
+        [activity] {
+            const Activity* view = activity();
+            return view && view->nextButton()->isVisible() && view->nextButton()->opacity() == Activity::kEnabled;
+        },
+        kLevelEndFrames, [&run] { run.fail("the next-level button did not appear"); });
+    if (findLevel(run.level + 1)) {
+        run.plan.decide([&run, activity] { run.plan.tap(centreOf(activity()->nextButton())); });
+        run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kLevelEndFrames,
+                           [&run] { run.fail("the next-level button did not lead on"); });
+    } else {
+        run.plan.decide([&run, activity] { run.plan.tap(centreOf(activity()->menuButton())); });
+        run.plan.waitUntil([activity] { return activity() && activity()->hint()->exitPromptOpen(); }, kLevelEndFrames,
+                           [&run] { run.fail("the exit prompt did not open"); });
+        run.plan.decide([&run, activity] {
+            const engine::Node* yes = activity()->hint()->exitPrompt()->childByTag(Hand_Indication::kYesTag);
+            run.plan.tap(centreOf(yes));
+        });
+        run.plan.waitUntil([] { return runningLayer<Level_Screen>() != nullptr; }, kLevelEndFrames,
+                           [&run] { run.fail("Yes on the exit prompt did not lead to the level select"); });
+    }
+    run.plan.decide([&run] { run.completed = true; });
+}
 
 LevelPlayer playerFor(int level) {
     const LevelEntry* entry = findLevel(level);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "autoplay/gesture_plan.h"
+#include "common/activity.h"
 #include "sched/director.h"
 #include "scene/scene.h"
 
@@ -32,6 +33,12 @@ struct LevelRun {
 using LevelPlayer = void (*)(LevelRun&);
 
 LevelPlayer playerFor(int level);
+
+// The end of a level's run, once its next-level button is out: the button is tapped when
+// the next level is built (the run is complete when the loading screen is up); otherwise
+// the run leaves through the exit prompt's Yes (complete when the level select is up), so
+// that the levels after it can still be reached.
+void finishLevel(LevelRun& run, std::function<Activity*()> activity);
 
 // The layer of the running scene, if it is a T.
 template <class T>

@@ -6,7 +6,6 @@
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
 #include "base/log.h"
-#include "screens/loading_screen.h"
 
 namespace autoplay {
 
@@ -142,16 +141,6 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
-void finishLevel(LevelRun& run) {
-    run.plan.waitUntil(
-        [] { return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled; },
-        kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->nextButton()))); });
-    run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not lead on"); });
-    run.plan.decide([&run] { run.completed = true; });
-}
-
 void playStep(LevelRun& run, int step, int attempt) {
     // The eye pads and covers are two items: one drag each.
     const int drags = step == 9 || step == 10 ? 2 : 1;
@@ -160,7 +149,7 @@ void playStep(LevelRun& run, int step, int attempt) {
     run.plan.decide([&run, step, attempt] {
         if (spa() && stepDone(*spa(), step)) {
             if (step < kLastStep) playStep(run, step + 1, 0);
-            else finishLevel(run);
+            else finishLevel(run, [] { return static_cast<Activity*>(spa()); });
         } else if (attempt + 1 < kStepTries) {
             playStep(run, step, attempt + 1);
         } else {
