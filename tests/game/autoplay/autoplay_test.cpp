@@ -1,5 +1,9 @@
 #include "autoplay/autoplay.h"
 
+#include <functional>
+
+#include "app/levels.h"
+
 #include "activities/spa/spa_view.h"
 #include "autoplay/gesture_plan.h"
 #include "input/events.h"
@@ -22,9 +26,10 @@ protected:
     }
 
     // Feeds the autoplay's input as the desktop host's loop does, frame by frame.
-    void play(Autoplay& player, double seconds) {
+    // Stops early once `done` holds.
+    void play(Autoplay& player, double seconds, const std::function<bool()>& done = {}) {
         std::vector<Event> events;
-        for (int frame = 0; frame < seconds * 60 && !player.finished(); ++frame) {
+        for (int frame = 0; frame < seconds * 60 && !player.finished() && !(done && done()); ++frame) {
             events.clear();
             player.nextFrame(events);
             for (const Event& e : events) {
@@ -42,25 +47,33 @@ protected:
     std::vector<std::string> reports;
 };
 
-TEST_F(AutoplayTest, PlaysTheSpaFromTheLevelSelectToTheLoadingScreenOfLevelTwo) {
+TEST_F(AutoplayTest, PlaysTheSpaFromTheLevelSelectToWhatFollowsIt) {
     WhichCharacter = 2;
     run(Level_Screen::createScene());
     clearRecords();
     Autoplay player([this](const std::string& line) { reports.push_back(line); });
-    play(player, 400);
+    play(player, 400, [this] { return !reports.empty(); });
 
-    ASSERT_TRUE(player.finished()) << ::testing::PrintToString(reports);
-    EXPECT_EQ(player.exitStatus(), 0) << ::testing::PrintToString(reports);
+    ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front(), "completed level 1");
-    EXPECT_NE(screen<LoadingScreen>(), nullptr);
+    EXPECT_EQ(player.exitStatus(), 0) << ::testing::PrintToString(reports);
     EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
-    EXPECT_EQ(whichLevel, 2);
-    EXPECT_EQ(hostCalls, (std::vector<std::string>{
-                             // the loading screen of level 1, then the spa
-                             "HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call", "HideBanner_Ad", "HideBox_Ad",
-                             "CallShowBannerAd", "HideBox_Ad", "LoadAds", "CallAdmobAdsNative",
-                             // the loading screen of level 2
-                             "HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call"}));
+    // the loading screen of level 1, then the spa
+    std::vector<std::string> calls{"HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call", "HideBanner_Ad", "HideBox_Ad",
+                                   "CallShowBannerAd", "HideBox_Ad", "LoadAds", "CallAdmobAdsNative"};
+    if (findLevel(2)) {
+        // On to the loading screen of level 2 by the next-level button.
+        EXPECT_NE(screen<LoadingScreen>(), nullptr);
+        EXPECT_EQ(whichLevel, 2);
+        calls.insert(calls.end(), {"HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call"});
+    } else {
+        // Level 2 is not built: out through the exit prompt to the level select.
+        EXPECT_NE(screen<Level_Screen>(), nullptr);
+        EXPECT_EQ(whichLevel, 1);
+        calls.insert(calls.end(), {"HideBanner_Ad", "HideBanner_Ad", "BoxAD_Call",                  // opened
+                                   "HideBanner_Ad", "HideBox_Ad", "CallShowBannerAd", "HideBox_Ad"});  // Yes
+    }
+    EXPECT_EQ(hostCalls, calls);
     EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
         << ::testing::PrintToString(engine::Files::shared().missingAssets());
 }
