@@ -4,6 +4,10 @@
 #include "pumpkin_fixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "app/game_state.h"
 #include "common/hand_indication.h"
@@ -274,6 +278,55 @@ TEST_F(Pumpkin, BurstsDoNotGatherOverManyTaps) {
     EXPECT_LE(after200, after20 + 2);
     ASSERT_NE(view->hint()->stepParticle(), nullptr);
     EXPECT_TRUE(view->hint()->stepParticle()->isRunning());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pumpkintest;
+
+// The hand-written touch script of level 6, from the moment the pumpkin is built: its taps,
+// typed from the level's description, must land on the parts it names.
+class PumpkinTouchScript : public PumpkinFixture {};
+
+TEST_F(PumpkinTouchScript, PlaysTheLevelToItsNextLevelButton) {
+    std::ifstream file(GV_SOURCE_DIR "/tools/touch/level6_pumpkin.touch");
+    ASSERT_TRUE(file) << "tools/touch/level6_pumpkin.touch";
+    std::string line;
+    double built = -1;
+    std::vector<std::tuple<double, std::string, Vec2>> events;
+    while (std::getline(file, line)) {
+        if (line.rfind("# The pumpkin is built at ", 0) == 0) built = std::stod(line.substr(26));
+        if (line.empty() || line[0] == '#' || built < 0) continue;
+        std::istringstream in(line);
+        double t;
+        std::string verb;
+        Vec2 p;
+        in >> t >> verb >> p.x >> p.y;
+        events.emplace_back(t - built, verb, p);
+    }
+    ASSERT_GE(built, 0);
+    ASSERT_FALSE(events.empty());
+    whichLevel = 6;
+    start();
+    double now = 0;
+    for (const auto& [t, verb, p] : events) {
+        if (t > now) driver.advance(t - now);
+        now = std::max(now, t);
+        if (verb == "down") driver.touchDown(p);
+        else if (verb == "move") driver.touchMove(p);
+        else driver.touchUp(p);
+        now += 1.0 / 60;
+    }
+    driver.advance(2.1);  // the next-level step after 1 s, through a 1 s transition
+    if (PumpkinView* left = screen<PumpkinView>()) {
+        std::string worn;
+        for (int k = 1; k <= 5; ++k) worn += " " + left->itemLayer(k)->imageName();
+        ADD_FAILURE() << "still on the pumpkin, wearing" << worn;
+    }
+    EXPECT_NE(screen<LoadingScreen>(), nullptr);
+    EXPECT_EQ(whichLevel, 7);
 }
 
 }  // namespace
