@@ -3,7 +3,7 @@
 
 Every number below is typed from the level's description (the lists' places, sizes and
 gaps, their timings, the next-level button), with the sizes of the art it lays out (the
-category buttons are 134 points square, the part cards 132, the list board 160 wide), not
+category buttons are 134 points square, the part cards 104, the list board 150 wide), not
 read from the game's code, so a wrong entry in the game's own tables shows as a tap that
 misses. The screens are squashed to 0.8 about the screen centre: a point (x, y) of their
 layers shows on the screen at (x, 512 + 0.8 (y - 512)).
@@ -60,11 +60,11 @@ CATEGORY_X = 9 + 134 / 2
 CATEGORY_Y = [871 - 189 * (k - 1) for k in range(1, 6)]
 CATEGORY_AT_TOP = [142 + 666 - 938 + y for y in CATEGORY_Y]    # scrolled to its top
 CATEGORY_AT_BOTTOM = [142 + y for y in CATEGORY_Y]             # pushed to its bottom end
-# A part list: the view at (612, 144), 666 high; its container 13 x 132 = 1716 high, the
-# cards 132 + 30 apart from the whole part of (1716 - 66) = 1650 down, at x 612 + 160 / 2.
-ITEM_X = 612 + 160 / 2
-ITEM_Y = [1650 - 162 * (l - 1) for l in range(1, 11)]
-ITEM_AT_TOP = [144 + 666 - 1716 + y for y in ITEM_Y]
+# A part list: the view at (612, 144), 666 high; its container 13 x 104 = 1352 high, the
+# cards 104 + 30 apart from the whole part of (1352 - 52) = 1300 down, at x 612 + 150 / 2.
+ITEM_X = 612 + 150 / 2
+ITEM_Y = [1300 - 134 * (l - 1) for l in range(1, 11)]
+ITEM_AT_TOP = [144 + 666 - 1352 + y for y in ITEM_Y]
 ITEM_AT_BOTTOM = [144 + y for y in ITEM_Y]
 LIST_SHOWN = 0.3 + 0.2 + 1.0  # the panel's move, the wait, the scroll to the top
 NEXT_BUTTON = (580, 0)
@@ -81,14 +81,14 @@ built = clock + 1.0 + 4.5  # the loading screen after 1 s, the pumpkin 4.5 s lat
 lines.append(f"# The pumpkin is built at {built:.4f} s; its categories are in 3.5 s later.")
 clock = built + 1.0 + 3.5 + 0.5
 
-# (category, part): parts 1 to 4 show at the top of a list, 8 to 10 at its bottom end.
+# (category, part): parts 1 to 5 show at the top of a list, 7 to 10 at its bottom end.
 for k, l in [(1, 8), (2, 4), (3, 10), (4, 2), (5, 9)]:
     lines.append(f"# Category {k}, part {l}.")
     if k == 4:
         push(CATEGORY_X, 2)   # categories 4 and 5 are below the first screenful
     at = CATEGORY_AT_TOP if k <= 3 else CATEGORY_AT_BOTTOM
     tap((CATEGORY_X, at[k - 1]), then=LIST_SHOWN + 0.3)
-    if l >= 8:
+    if l >= 7:
         push(ITEM_X, 3)
         tap((ITEM_X, ITEM_AT_BOTTOM[l - 1]), then=1.0)
     else:

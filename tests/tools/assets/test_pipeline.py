@@ -186,6 +186,38 @@ class PipelineTest(unittest.TestCase):
         (self.source / "images/shapes/Broken.svg").write_text(LAMP_TEMPLATE.replace("{{colour}}", "#fff"))
         self.assertEqual(self.build().built, ["Broken.png"])
 
+    def test_one_variant_table_through_several_templates(self):
+        (self.source / "images/lamps/Glow.family.toml").write_text(textwrap.dedent("""\
+            [[render]]
+            template = "lamp.svg.tmpl"
+            name = "Glow_{{n}}.png"
+            [[render]]
+            template = "card.svg.tmpl"
+            name = "GlowCard_{{n}}.png"
+            size = "12"
+            [[variant]]
+            n = 1
+            colour = "#ff6fae"
+            [[variant]]
+            n = 2
+            colour = "#3fd0c9"
+            size = "14"
+            """))
+        (self.source / "images/lamps/card.svg.tmpl").write_text(
+            LAMP_TEMPLATE.replace('"10"', '"{{size}}"'))
+        jobs = {job.outputs[0]: job.args.get("svg", "") for job in pipeline.plan(self.source)
+                if job.outputs[0].startswith("Glow") and job.outputs[0].endswith(".png")}
+        self.assertEqual(sorted(jobs), ["GlowCard_1.png", "GlowCard_2.png", "Glow_1.png", "Glow_2.png"])
+        self.assertIn('fill="#3fd0c9"', jobs["Glow_2.png"])
+        self.assertIn('width="12"', jobs["GlowCard_1.png"])   # the render's own value
+        self.assertIn('width="14"', jobs["GlowCard_2.png"])   # the variant's wins
+        (self.source / "images/lamps/Glow.family.toml").write_text('template = "lamp.svg.tmpl"\n[[render]]\n'
+                                                                  'template = "lamp.svg.tmpl"\nname = "G.png"\n'
+                                                                  '[[variant]]\ncolour = "#fff"\n')
+        with self.assertRaises(pipeline.AssetError) as raised:
+            pipeline.plan(self.source)
+        self.assertIn("either one template or [[render]] tables", str(raised.exception))
+
     def test_bad_sources_are_refused_with_their_file_named(self):
         cases = [
             ("particles/Bad.plist", particle("Soft.png", speed=None), "speed must be a number"),
@@ -219,28 +251,6 @@ class PipelineTest(unittest.TestCase):
                         target.unlink()
                     else:
                         target.write_bytes(original)
-
-    def test_a_family_view_makes_a_second_image_of_each_variant(self):
-        view = '[[view]]\ntemplate = "thumb.svg.tmpl"\nname = "Lamp_Thumb_{{n}}.png"\n'
-        family = FAMILY.replace('name = "Lamp_1.png"', 'name = "Lamp_1.png"\nn = 1').replace(
-            'name = "Lamp_2.png"', 'name = "Lamp_2.png"\nn = 2')
-        top, variants = family.split("\n", 1)
-        (self.source / "images/lamps/Lamp.family.toml").write_text(f"{top}\n{view}{variants}")
-        (self.source / "images/lamps/thumb.svg.tmpl").write_text(LAMP_TEMPLATE.replace('width="10" height="10"', 'width="6" height="4"', 1))
-        result = self.build()
-        self.assertEqual(result.failed, [])
-        self.assertEqual(sorted(result.built), sorted(EXPECTED + ["Lamp_Thumb_1.png", "Lamp_Thumb_2.png"]))
-        self.assertEqual(png.size((self.out / "Lamp_Thumb_2.png").read_bytes()), (6, 4))
-        # Each view is filled from its own variant, and one with a name it cannot make is refused.
-        self.assertNotEqual((self.out / "Lamp_Thumb_1.png").read_bytes(), (self.out / "Lamp_Thumb_2.png").read_bytes())
-        for bad, message in ((view.replace("{{n}}.png", "{{n}}"), "must end in .png"),
-                             (view.replace("{{n}}", "{{size}}"), "{{size}}, which the variant does not define"),
-                             (view.replace("thumb.svg", "none.svg"), "template none.svg.tmpl not found")):
-            with self.subTest(message=message):
-                (self.source / "images/lamps/Lamp.family.toml").write_text(f"{top}\n{bad}{variants}")
-                with self.assertRaises(pipeline.AssetError) as raised:
-                    pipeline.plan(self.source)
-                self.assertIn(message, str(raised.exception))
 
     def test_a_layer_that_clips_fails_the_build(self):
         (self.source / "sounds/effects.toml").write_text('["Loud.mp3"]\nlayers = ["synth 0.1 sine 440 vol 20"]\n')
