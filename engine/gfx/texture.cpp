@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 #include "base/log.h"
@@ -27,6 +28,8 @@ bool validSize(int width, int height) {
     return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
+float validScale(float pointScale) { return std::isfinite(pointScale) ? std::clamp(pointScale, 1.f, 4.f) : 1.f; }
+
 // The image with a 1-pixel border repeating its edge pixels, premultiplied.
 std::vector<std::uint8_t> withBorder(int width, int height, const std::uint8_t* rgba) {
     const int bw = width + 2, bh = height + 2;
@@ -43,7 +46,7 @@ std::vector<std::uint8_t> withBorder(int width, int height, const std::uint8_t* 
     return out;
 }
 
-TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba) {
+TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba, float scale) {
     AtlasPages& atlas = atlasPages();
     if (atlas.generation != gl::contextGeneration()) atlas = {gl::contextGeneration(), {}};
     std::erase_if(atlas.pages, [](const auto& weak) { return weak.expired(); });
@@ -67,41 +70,46 @@ TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba) {
     const float side = static_cast<float>(kAtlasPageSide);
     const UvRect uv{(slot->x + 1) / side, (slot->y + 1) / side, (slot->x + 1 + width) / side,
                     (slot->y + 1 + height) / side};
-    return std::make_shared<const Texture>(page, width, height, uv, slot->x, slot->y, slot->width, slot->height);
+    return std::make_shared<const Texture>(page, width, height, uv, slot->x, slot->y, slot->width, slot->height,
+                                           scale);
 }
 
-TexturePtr ownPage(int width, int height, const std::uint8_t* rgba) {
+TexturePtr ownPage(int width, int height, const std::uint8_t* rgba, float scale) {
     auto page = TexturePage::create(width, height, PixelFormat::RGBA8888, false);
     if (!page) return nullptr;
     std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     premultiplyAlpha(pixels);
     page->upload(0, 0, width, height, pixels.data());
-    return std::make_shared<const Texture>(page, width, height, UvRect{}, 0, 0, width, height);
+    return std::make_shared<const Texture>(page, width, height, UvRect{}, 0, 0, width, height, scale);
 }
 
 }  // namespace
 
-TexturePtr Texture::fromPixels(int width, int height, std::span<const std::uint8_t> rgba) {
+TexturePtr Texture::fromPixels(int width, int height, std::span<const std::uint8_t> rgba, float pointScale) {
     if (!validSize(width, height) || rgba.size() < static_cast<std::size_t>(width) * height * 4) return nullptr;
-    if (!gl::hasContext()) return sizeOnly(width, height);
-    if (width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide) return intoAtlas(width, height, rgba.data());
-    return ownPage(width, height, rgba.data());
+    const float scale = validScale(pointScale);
+    if (!gl::hasContext()) return sizeOnly(width, height, scale);
+    if (width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide)
+        return intoAtlas(width, height, rgba.data(), scale);
+    return ownPage(width, height, rgba.data(), scale);
 }
 
-TexturePtr Texture::fromImage(const Image& image) { return fromPixels(image.width, image.height, image.pixels); }
+TexturePtr Texture::fromImage(const Image& image, float pointScale) {
+    return fromPixels(image.width, image.height, image.pixels, pointScale);
+}
 
-TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes) {
+TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes, float pointScale) {
     if (!gl::hasContext()) {
         const std::optional<ImageSize> size = pngSize(bytes);
-        return size ? sizeOnly(size->width, size->height) : nullptr;
+        return size ? sizeOnly(size->width, size->height, pointScale) : nullptr;
     }
     const std::optional<Image> image = decodePng(bytes);
-    return image ? fromImage(*image) : nullptr;
+    return image ? fromImage(*image, pointScale) : nullptr;
 }
 
-TexturePtr Texture::sizeOnly(int width, int height) {
+TexturePtr Texture::sizeOnly(int width, int height, float pointScale) {
     if (!validSize(width, height)) return nullptr;
-    return std::make_shared<const Texture>(nullptr, width, height, UvRect{}, 0, 0, 0, 0);
+    return std::make_shared<const Texture>(nullptr, width, height, UvRect{}, 0, 0, 0, 0, validScale(pointScale));
 }
 
 const Texture& Texture::white() {
@@ -122,7 +130,7 @@ const Texture& Texture::white() {
 long Texture::liveCount() { return liveTextures.load(); }
 
 Texture::Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRect uv, int slotX, int slotY,
-                 int slotWidth, int slotHeight)
+                 int slotWidth, int slotHeight, float pointScale)
     : page_(std::move(page)),
       width_(width),
       height_(height),
@@ -130,7 +138,8 @@ Texture::Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRec
       slotX_(slotX),
       slotY_(slotY),
       slotWidth_(slotWidth),
-      slotHeight_(slotHeight) {
+      slotHeight_(slotHeight),
+      pointScale_(validScale(pointScale)) {
     ++liveTextures;
 }
 

@@ -3,7 +3,18 @@
 #include "gfx/asset_io.h"
 #include "gfx/gl_state.h"
 
+#include <cmath>
+
 namespace engine {
+namespace {
+
+// Where the 2x set lives among the assets.
+constexpr std::string_view kDenseSet = "2x/";
+// Up to this density the 1x images are drawn; above it they would be magnified, and the
+// 2x ones, shrunk by less than half, stay sharp.
+constexpr float kMaxDensityFor1x = 1.05f;
+
+}  // namespace
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -20,9 +31,21 @@ TexturePtr TextureCache::get(const std::string& assetName) {
     }
 
     Entry entry{nullptr, withGL, generation};
-    if (const auto bytes = gfxio::readAsset(assetName)) entry.texture = Texture::fromPng(*bytes);
+    if (artScale() == 2) {
+        const std::string dense = std::string(kDenseSet) + assetName;
+        if (gfxio::assetExists(dense))
+            if (const auto bytes = gfxio::readAsset(dense)) entry.texture = Texture::fromPng(*bytes, 2);
+    }
+    if (!entry.texture)
+        if (const auto bytes = gfxio::readAsset(assetName)) entry.texture = Texture::fromPng(*bytes);
     return entries_.insert_or_assign(assetName, std::move(entry)).first->second.texture;
 }
+
+void TextureCache::setDensity(float pixelsPerPoint) {
+    density_ = std::isfinite(pixelsPerPoint) && pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+}
+
+int TextureCache::artScale() const { return density_ > kMaxDensityFor1x ? 2 : 1; }
 
 void TextureCache::clear() { entries_.clear(); }
 

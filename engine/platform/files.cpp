@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kAppFolder = "gloamveil";
 // Temporary files of an atomic write are named ".TARGET.tmp-PID-N", hidden and
 // beside their target, so the rename never crosses a file system.
 constexpr std::string_view kTempInfix = ".tmp-";
@@ -28,10 +27,16 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-std::string defaultWritableDir() {
+// Until the host names the folder after its application, the program's own name.
+std::string programName() {
+    const std::string_view name = program_invocation_short_name;
+    return name.empty() || name == "." || name == ".." ? "app" : std::string(name);
+}
+
+std::string defaultWritableDir(const std::string& folder) {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return withTrailingSlash(xdg) + std::string(kAppFolder) + "/";
+        return withTrailingSlash(xdg) + folder + "/";
     }
     std::string home;
     if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
@@ -39,8 +44,8 @@ std::string defaultWritableDir() {
     } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
         home = pw->pw_dir;
     }
-    if (home.empty()) return withTrailingSlash("./" + std::string(kAppFolder));
-    return withTrailingSlash(home) + ".local/share/" + std::string(kAppFolder) + "/";
+    if (home.empty()) return withTrailingSlash("./" + folder);
+    return withTrailingSlash(home) + ".local/share/" + folder + "/";
 }
 
 // mkdir -p; true when the folder exists afterwards.
@@ -169,8 +174,19 @@ void Files::clearMissingAssets() { missing_.clear(); }
 
 void Files::setWritableDir(std::string path) { writableDirOverride_ = withTrailingSlash(std::move(path)); }
 
+bool Files::setDataFolderName(std::string name) {
+    if (!isSafeRelativeName(name) || name.find('/') != std::string::npos || name == ".") {
+        log::warn("\"%s\" is not a plain folder name; the data folder keeps its name", name.c_str());
+        return false;
+    }
+    dataFolderName_ = std::move(name);
+    return true;
+}
+
 std::string Files::writableDir() {
-    const std::string dir = writableDirOverride_.empty() ? defaultWritableDir() : writableDirOverride_;
+    const std::string dir = !writableDirOverride_.empty() ? writableDirOverride_
+                            : dataFolderName_.empty()      ? defaultWritableDir(programName())
+                                                           : defaultWritableDir(dataFolderName_);
     if (!makeFolders(dir)) {
         log::warn("cannot create the writable folder %s: %s", dir.c_str(), std::strerror(errno));
     }

@@ -7,9 +7,10 @@
 // "missing asset NAME" and kept in missingAssets(), so a test can fail on it while
 // the game itself carries on without it.
 //
-// The writable folder is the per-user data folder ($XDG_DATA_HOME/gloamveil/ or
-// ~/.local/share/gloamveil/) unless the host chose another one; it is created when
-// first asked for and always ends in "/".
+// The writable folder is the application's per-user data folder ($XDG_DATA_HOME/NAME/
+// or ~/.local/share/NAME/, NAME being the folder name the host gives from the
+// application, by default the program's own name) unless the host chose another one;
+// it is created when first asked for and always ends in "/".
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,9 @@ public:
 
     // "" restores the per-user default.
     void setWritableDir(std::string path);
+    // The per-user data folder's name: one plain folder name; anything else is refused
+    // (false, with a warning) and the name stays as it was.
+    bool setDataFolderName(std::string name);
     std::string writableDir();
 
     // True for a relative name that stays inside the folder it is looked up in.
@@ -68,6 +72,7 @@ private:
     std::vector<std::string> assetRoots_;
     std::set<std::string, std::less<>> missing_;
     std::string writableDirOverride_;
+    std::string dataFolderName_;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kHeaderLine = "gloamveil settings 1\n";
+constexpr std::string_view kHeaderLine = "settings 1\n";
 constexpr std::size_t kMaxKeyLength = 256;
 // Far more than the game will ever store; anything larger is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;

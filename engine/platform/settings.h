@@ -6,7 +6,7 @@
 // The file is read on first use; a missing, unreadable or damaged file reads as empty.
 //
 // File format, one entry per line, keys sorted:
-//   gloamveil settings 1
+//   settings 1
 //   KEY=0 or KEY=1
 //   end COUNT CHECKSUM
 // COUNT is the number of entries and CHECKSUM the FNV-1a hash (8 hex digits) of every

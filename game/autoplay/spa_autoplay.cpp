@@ -6,6 +6,8 @@
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
 #include "base/log.h"
+#include "app/game_state.h"
+#include "common/hand_indication.h"
 
 namespace autoplay {
 
@@ -140,6 +142,28 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
+bool nextButtonReady() {
+    return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled;
+}
+
+// The ways out of the spa: its next-level button, its menu button and its hint overlay's
+// exit prompt.
+LevelExits spaExits() {
+    return {
+        [] { return nextButtonReady() ? centreOnScreen(spa()->nextButton()) : std::nullopt; },
+        [] { return spa() ? centreOnScreen(spa()->menuButton()) : std::nullopt; },
+        [] {
+            const engine::Layer* prompt = spa() && Spa_hint ? Spa_hint->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
+}
+
+void finishLevel(LevelRun& run) {
+    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(spaExits()); });
+}
+
 void playStep(LevelRun& run, int step, int attempt) {
     // The eye pads and covers are two items: one drag for each still to place.
     const L::StepKind kind = L::kSteps[step - 1].kind;
@@ -155,7 +179,7 @@ void playStep(LevelRun& run, int step, int attempt) {
     run.plan.decide([&run, step, attempt] {
         if (spa() && stepDone(*spa(), step)) {
             if (step < kLastStep) playStep(run, step + 1, 0);
-            else finishLevel(run, [] { return static_cast<Activity*>(spa()); });
+            else finishLevel(run);
         } else if (attempt + 1 < kStepTries) {
             playStep(run, step, attempt + 1);
         } else {

@@ -143,6 +143,8 @@ inline constexpr Placed kNextButton{"NextLevel.png", {580, 930}};
 inline constexpr int kButtonZ = 50;
 
 inline constexpr float kLayerSquash = 0.8f;
+// Where the idle hint leads a tool that works on the whole face.
+inline constexpr Vec2 kIdleHintFace{370, 640};
 
 // --- the thirteen steps ------------------------------------------------------------------
 inline constexpr int kStepCount = 13;

@@ -96,20 +96,37 @@ TEST_F(FilesTest, DefaultWritableFolderFollowsTheUsersDataFolder) {
     const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
 
     setenv("XDG_DATA_HOME", (temp / "xdg").c_str(), 1);
-    EXPECT_EQ(files.writableDir(), temp / "xdg/gloamveil/");
-    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg/gloamveil"));
+    // Until the application names it, the folder is named after the program.
+    EXPECT_EQ(files.writableDir(), temp / ("xdg/" + std::string(program_invocation_short_name) + "/"));
+
+    ASSERT_TRUE(files.setDataFolderName("someapp"));
+    EXPECT_EQ(files.writableDir(), temp / "xdg/someapp/");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg/someapp"));
 
     setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
     setenv("HOME", (temp / "home").c_str(), 1);
-    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/gloamveil/");
+    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/someapp/");
 
     files.setWritableDir(temp / "chosen");
     EXPECT_EQ(files.writableDir(), temp / "chosen/");
     files.setWritableDir("");
-    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/gloamveil/");
+    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/someapp/");
 
     savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST_F(FilesTest, DataFolderNameMustBeOnePlainFolder) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    setenv("XDG_DATA_HOME", (temp / "xdg").c_str(), 1);
+    ASSERT_TRUE(files.setDataFolderName("kept"));
+    for (const char* bad : {"", ".", "..", "a/b", "/abs", "back\\slash"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(files.setDataFolderName(bad));
+        EXPECT_EQ(files.writableDir(), temp / "xdg/kept/");
+    }
+    savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 class AtomicWriteTest : public ::testing::Test {

@@ -291,8 +291,8 @@ using namespace pumpkintest;
 class PumpkinTouchScript : public PumpkinFixture {};
 
 TEST_F(PumpkinTouchScript, PlaysTheLevelToItsNextLevelButton) {
-    std::ifstream file(GV_SOURCE_DIR "/tools/touch/level6_pumpkin.touch");
-    ASSERT_TRUE(file) << "tools/touch/level6_pumpkin.touch";
+    std::ifstream file(GV_SOURCE_DIR "/tools/touch-scripts/level6-pumpkin.txt");
+    ASSERT_TRUE(file) << "tools/touch-scripts/level6-pumpkin.txt";
     std::string line;
     double built = -1;
     std::vector<std::tuple<double, std::string, Vec2>> events;

@@ -123,4 +123,59 @@ TEST_F(SpaFrame, BuildingClearsThePopupFlagAndAsksForAFullScreenAdvertisement) {
     EXPECT_EQ(Spa_hint, spa->hint());
 }
 
+TEST_F(SpaFrame, AfterSixIdleSecondsTheHandShowsTheWaitingToolsDragOnce) {
+    const double built = Director::shared().time();
+    start();
+    auto at = [&](double seconds) { driver.advance(seconds - (Director::shared().time() - built)); };
+    auto handOut = [&] { return Spa_hint->hand()->position() != Hand_Indication::kParked; };
+    // Input is free from 1.5 s (the panel's entry lock), so the hand comes at 7.5 s.
+    at(7.3);
+    EXPECT_FALSE(handOut());
+    at(7.8);
+    ASSERT_TRUE(handOut());
+    // It starts on the jar at (161, 81), on the screen at y 512 - 0.8 * 431.
+    driver.advance(1.05);  // one pass is 1 s there, then 0.5 s fading
+    EXPECT_GT(Spa_hint->hand()->opacity(), 0);
+    driver.tap({700, 600});
+    EXPECT_FALSE(handOut());
+
+    // Playing: the finger on the jar for ten seconds, rubbing; no hand.
+    pick(1);
+    for (int i = 0; i < 600; ++i) move({300.0f + (i % 2), 300});
+    EXPECT_FALSE(handOut());
+    up({300, 300});
+}
+
+TEST_F(SpaFrame, EveryNodeDrawsAtTheDepthOfTheLayout) {
+    start();
+    struct Depth {
+        const char* what;
+        const engine::Node* node;
+        int z;
+    };
+    const Depth depths[] = {
+        {"background", spa->background(), 0},
+        {"character", spa->character(), 0},
+        {"eye cover", spa->eyeCover(2), 3},
+        {"eye pad", spa->eyePad(1), 3},
+        {"panel tool", spa->panelTool(7), 5},
+        {"lid overlay", spa->lidOverlay(), 10},
+        {"pad overlay", spa->padOverlay(2), 10},
+        {"use tool", spa->useTool(12), 15},
+        {"water drop", spa->waterDrop(3), 5},
+        {"checkpoint", spa->checkpoint(20), 15},
+        {"target marker", spa->targetMarker(6), 5},
+        {"final stars", spa->finalStars(), 30},
+        {"probe", spa->probe(), -50},
+        {"mask canvas", spa->maskCanvas(), 2},
+        {"menu button", spa->menuButton(), 50},
+        {"next button", spa->nextButton(), 50},
+        {"hint overlay", spa->hint(), 500},
+    };
+    for (const Depth& d : depths) EXPECT_EQ(d.node->localZOrder(), d.z) << d.what;
+    // The shower's water hangs behind its shower.
+    ASSERT_FALSE(spa->useTool(2)->children().empty());
+    EXPECT_EQ(spa->useTool(2)->children().front()->localZOrder(), -1);
+}
+
 }  // namespace

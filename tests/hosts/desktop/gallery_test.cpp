@@ -57,7 +57,7 @@ TEST(Gallery, CopiesAPngUnderFreshNamesIntoAFolderItMakes) {
 
 TEST(Gallery, RefusesWhatIsNotAPlainPngFile) {
     TempFolder data;
-    writeText(data / "settings.txt", "gloamveil settings 1\n");
+    writeText(data / "settings.txt", "settings 1\n");
     writeText(data / "empty.png", "");
     writeText(data / "real.png", tinyPng());
     ASSERT_EQ(symlink((data / "real.png").c_str(), (data / "link.png").c_str()), 0);

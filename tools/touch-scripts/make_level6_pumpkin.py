@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes level6_pumpkin.touch: a play-through of level 6 from launch, by touches alone.
+"""Writes level6-pumpkin.txt: a play-through of level 6 from launch, by touches alone.
 
 Every number below is typed from the level's description (the lists' places, sizes and
 gaps, their timings, the next-level button), with the sizes of the art it lays out (the
@@ -8,7 +8,7 @@ read from the game's code, so a wrong entry in the game's own tables shows as a 
 misses. The screens are squashed to 0.8 about the screen centre: a point (x, y) of their
 layers shows on the screen at (x, 512 + 0.8 (y - 512)).
 
-  python3 tools/touch/make_level6_script.py > tools/touch/level6_pumpkin.touch
+  python3 tools/touch-scripts/make_level6_pumpkin.py > tools/touch-scripts/level6-pumpkin.txt
 """
 
 FRAME = 1 / 60
@@ -69,7 +69,7 @@ ITEM_AT_BOTTOM = [144 + y for y in ITEM_Y]
 LIST_SHOWN = 0.3 + 0.2 + 1.0  # the panel's move, the wait, the scroll to the top
 NEXT_BUTTON = (580, 0)
 
-lines.append("# Level 6 from launch, by touches alone (written by make_level6_script.py).")
+lines.append("# Level 6 from launch, by touches alone (written by make_level6_pumpkin.py).")
 lines.append("# Navigation: the main menu's play button, character 1, five pages on, level 6's thumbnail.")
 wait(14)
 tap((153, 370), then=3)   # play, once the menu has come in
