@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "base/random.h"
 #include "common/hand_indication.h"
 #include "screens/loading_screen.h"
 
@@ -254,6 +255,45 @@ TEST_F(Pumpkin, TheMenuButtonAndTheBackKeyToggleTheExitPrompt) {
     driver.tap(driver.worldCenter(view->menuButton()));
     driver.frames(2);  // at once, not a second later
     EXPECT_TRUE(isPopupOpen);
+}
+
+// Random taps, drags over the lists and back presses, as a restless child makes them: at no
+// point do two part lists show at once, and every layer always shows one of its own parts.
+TEST_F(Pumpkin, RestlessFingersNeverShowTwoListsOrAStrangePart) {
+    start();
+    engine::Random::shared().seed(11);
+    auto draw = [](int low, int high) { return engine::Random::shared().intInRange(low, high); };
+    for (int event = 0; event < 1500; ++event) {
+        const Vec2 at{float(draw(0, 767)), float(draw(0, 1023))};
+        const int k = draw(1, 5);
+        switch (draw(1, 10)) {
+            case 1: driver.back(); break;
+            case 2:
+            case 3: driver.drag({at, at + Vec2{0, float(draw(-300, 300))}}, 15); break;
+            case 4:
+            case 5:
+            case 6: driver.tap(onScreen(view->categoryButton(k))); break;  // where it shows, if it shows
+            case 7:
+            case 8:
+                for (int c = 1; c <= 5; ++c) {
+                    if (view->itemScroll(c)->isVisible()) driver.tap(onScreen(view->itemButton(c, draw(1, 10))));
+                }
+                break;
+            default: driver.tap(at); break;
+        }
+        driver.frames(draw(0, 30));
+        if (isPopupOpen) driver.back();  // stay: the prompt's Yes would leave
+        int shown = 0;
+        for (int k = 1; k <= 5; ++k) {
+            shown += view->itemScroll(k)->isVisible();
+            const std::string image = layerImage(k);
+            bool known = false;
+            for (int l = 1; l <= 10; ++l) known = known || image == part(k, l);
+            ASSERT_TRUE(known) << "layer " << k << " shows " << image << " after event " << event;
+        }
+        ASSERT_LE(shown, 1) << "after event " << event;
+        if (!screen<PumpkinView>()) break;  // Yes on the exit prompt, or the next level
+    }
 }
 
 // Every tap on a part used to leave a particle node in the overlay for the rest of the visit.
