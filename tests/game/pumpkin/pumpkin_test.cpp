@@ -265,14 +265,14 @@ TEST_F(Pumpkin, RestlessFingersNeverShowTwoListsOrAStrangePart) {
     auto draw = [](int low, int high) { return engine::Random::shared().intInRange(low, high); };
     for (int event = 0; event < 1500; ++event) {
         const Vec2 at{float(draw(0, 767)), float(draw(0, 1023))};
-        const int k = draw(1, 5);
+        const int category = draw(1, 5);
         switch (draw(1, 10)) {
             case 1: driver.back(); break;
             case 2:
             case 3: driver.drag({at, at + Vec2{0, float(draw(-300, 300))}}, 15); break;
             case 4:
             case 5:
-            case 6: driver.tap(onScreen(view->categoryButton(k))); break;  // where it shows, if it shows
+            case 6: driver.tap(onScreen(view->categoryButton(category))); break;  // where it shows, if it shows
             case 7:
             case 8:
                 for (int c = 1; c <= 5; ++c) {
