@@ -12,7 +12,8 @@
 namespace engine::gfxio {
 
 // The packaged asset's bytes, or nothing (logged) when it is missing or unreadable.
-std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+// Nothing (logged) also for a file larger than maxBytes, which is not read.
+std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name, std::size_t maxBytes);
 // Whether the asset is there; asking reports nothing.
 bool assetExists(std::string_view name);
 // Replaces the file so that it holds either its old bytes or all the new ones.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "base/log.h"
@@ -74,13 +76,20 @@ TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba, float scal
                                            scale);
 }
 
-TexturePtr ownPage(int width, int height, const std::uint8_t* rgba, float scale) {
+// Takes the straight-alpha pixels and premultiplies them in place: one full copy at most.
+TexturePtr ownPage(int width, int height, std::vector<std::uint8_t> pixels, float scale) {
     auto page = TexturePage::create(width, height, PixelFormat::RGBA8888, false);
     if (!page) return nullptr;
-    std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     premultiplyAlpha(pixels);
     page->upload(0, 0, width, height, pixels.data());
     return std::make_shared<const Texture>(page, width, height, UvRect{}, 0, 0, width, height, scale);
+}
+
+bool fitsAtlas(int width, int height) { return width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide; }
+
+TexturePtr outOfMemory(int width, int height) {
+    log::warn("no memory for a %d x %d texture", width, height);
+    return nullptr;
 }
 
 }  // namespace
@@ -89,22 +98,41 @@ TexturePtr Texture::fromPixels(int width, int height, std::span<const std::uint8
     if (!validSize(width, height) || rgba.size() < static_cast<std::size_t>(width) * height * 4) return nullptr;
     const float scale = validScale(pointScale);
     if (!gl::hasContext()) return sizeOnly(width, height, scale);
-    if (width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide)
-        return intoAtlas(width, height, rgba.data(), scale);
-    return ownPage(width, height, rgba.data(), scale);
+    try {
+        if (fitsAtlas(width, height)) return intoAtlas(width, height, rgba.data(), scale);
+        return ownPage(width, height, {rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4},
+                       scale);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(width, height);
+    }
 }
 
 TexturePtr Texture::fromImage(const Image& image, float pointScale) {
     return fromPixels(image.width, image.height, image.pixels, pointScale);
 }
 
-TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes, float pointScale) {
+TexturePtr Texture::fromImage(Image&& image, float pointScale) {
+    const int width = image.width, height = image.height;
+    if (!gl::hasContext() || !validSize(width, height) || fitsAtlas(width, height) ||
+        image.pixels.size() != static_cast<std::size_t>(width) * height * 4)
+        return fromImage(std::as_const(image), pointScale);
+    try {
+        return ownPage(width, height, std::move(image.pixels), validScale(pointScale));
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(width, height);
+    }
+}
+
+TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes, float pointScale, std::string* why) {
     if (!gl::hasContext()) {
-        const std::optional<ImageSize> size = pngSize(bytes);
+        const std::optional<ImageSize> size = pngSize(bytes, why);
         return size ? sizeOnly(size->width, size->height, pointScale) : nullptr;
     }
-    const std::optional<Image> image = decodePng(bytes);
-    return image ? fromImage(*image, pointScale) : nullptr;
+    std::optional<Image> image = decodePng(bytes, why);
+    if (!image) return nullptr;
+    TexturePtr texture = fromImage(std::move(*image), pointScale);
+    if (!texture && why) *why = "no room for its texture";
+    return texture;
 }
 
 TexturePtr Texture::sizeOnly(int width, int height, float pointScale) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "base/geometry.h"
 
@@ -50,8 +51,10 @@ public:
     // 1..kMaxImageSide or the pixels are too few. pointScale is clamped to 1..4.
     static TexturePtr fromPixels(int width, int height, std::span<const std::uint8_t> rgba, float pointScale = 1);
     static TexturePtr fromImage(const Image& image, float pointScale = 1);
-    // Null for data that is not a valid PNG.
-    static TexturePtr fromPng(std::span<const std::uint8_t> bytes, float pointScale = 1);
+    // Premultiplies the image's own pixels in place instead of copying them.
+    static TexturePtr fromImage(Image&& image, float pointScale = 1);
+    // Null for data that is not a valid PNG (see decodePng); why, when given, says why.
+    static TexturePtr fromPng(std::span<const std::uint8_t> bytes, float pointScale = 1, std::string* why = nullptr);
     // Knows its size only; no GL behind it.
     static TexturePtr sizeOnly(int width, int height, float pointScale = 1);
     // A white image in the atlas, for solid-colour quads that batch with sprites

@@ -1,9 +1,10 @@
 #pragma once
 // Images by asset name, loaded once and shared.
 //
-// get() reads the asset through the file service (which reports a missing one) and
-// returns null when it is missing or not a PNG; the answer, null included, is kept
-// until clear(). With a current GL context the image is decoded and uploaded (small
+// get() reads the asset through the file service (which reports a missing one or a
+// file far larger than any image) and returns null when it is missing or not a PNG that
+// can be used; each such image is reported once, "cannot decode asset NAME: why". The
+// answer, null included, is kept until clear(). With a current GL context the image is decoded and uploaded (small
 // images into atlas pages); without one only the PNG header is read, and the texture
 // knows its size but has no GL behind it (glName() 0), so logic tests build whole
 // screens with true sizes and nothing to draw. A size-only entry is loaded for real the
@@ -15,6 +16,7 @@
 // taken, with point scale 2, so that sizes in points stay the same and only sharpness
 // grows; a name without a 2x image falls back to the 1x one.
 
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +51,7 @@ private:
     };
     std::unordered_map<std::string, Entry> entries_;
     float density_ = 1;
+    std::set<std::string, std::less<>> reportedBroken_;  // kept past clear(): once per process
 };
 
 }  // namespace engine

@@ -152,11 +152,15 @@ void Files::reportMissing(std::string_view name) {
     log::warn("missing asset %.*s", static_cast<int>(name.size()), name.data());
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readAsset(std::string_view name) {
+std::optional<std::vector<std::uint8_t>> Files::readAsset(std::string_view name, std::size_t maxBytes) {
     const std::string path = findAsset(name);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (!path.empty()) bytes = readFile(path);
-    if (!bytes) reportMissing(name);
+    if (path.empty()) {
+        reportMissing(name);
+        return std::nullopt;
+    }
+    std::string why;
+    auto bytes = readFile(path, maxBytes, &why);
+    if (!bytes) log::warn("cannot read asset %.*s: %s", static_cast<int>(name.size()), name.data(), why.c_str());
     return bytes;
 }
 
@@ -193,24 +197,46 @@ std::string Files::writableDir() {
     return dir;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readFile(const std::string& path, std::size_t maxBytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> Files::readFile(const std::string& path, std::size_t maxBytes,
+                                                         std::string* why) {
+    const auto failed = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // Non-blocking, so that a named pipe in the file's place cannot hold the open; its type
+    // is then refused before any read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        close(fd);
+        return failed(S_ISREG(st.st_mode) ? std::strerror(error) : "not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        close(fd);
+        return failed(log::format("larger than %zu bytes", maxBytes));
+    }
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
-    bool ok = true;
+    int error = 0;
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ok = false;  // a folder in the file's place fails here with EISDIR
+        if (n < 0) {
+            error = errno;
             break;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            close(fd);
+            return failed(log::format("larger than %zu bytes", maxBytes));
+        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     close(fd);
-    if (!ok) return std::nullopt;
+    if (error != 0) return failed(std::strerror(error));
     return bytes;
 }
 

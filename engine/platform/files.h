@@ -31,8 +31,9 @@ public:
     void setAssetRoots(std::vector<std::string> roots);
     const std::vector<std::string>& assetRoots() const { return assetRoots_; }
 
-    // The asset's bytes, or nothing (reported) when it is missing or unreadable.
-    std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+    // The asset's bytes, or nothing (reported) when it is missing or unreadable. A file
+    // larger than maxBytes is not read: "cannot read asset NAME: larger than N bytes".
+    std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name, std::size_t maxBytes = SIZE_MAX);
     // The asset's full path, or "" (reported) when it is missing.
     std::string assetPath(std::string_view name);
     // Whether the asset is there; asking this reports nothing.
@@ -52,9 +53,13 @@ public:
     // True for a relative name that stays inside the folder it is looked up in.
     static bool isSafeRelativeName(std::string_view name);
 
-    // The whole file, or nothing when it cannot be read or is larger than maxBytes.
+    // The whole file, or nothing when it cannot be read, is not a regular file (a named
+    // pipe, a device, a folder; checked before a byte is read, so nothing waits on it) or
+    // is larger than maxBytes. why, when given, says which: the system's error text,
+    // "not a regular file" or "larger than N bytes".
     static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
-                                                             std::size_t maxBytes = SIZE_MAX);
+                                                             std::size_t maxBytes = SIZE_MAX,
+                                                             std::string* why = nullptr);
 
     // Replaces the file at path so that it holds either its old bytes or all the new
     // ones, even if the process is killed or the power fails part way: a temporary file

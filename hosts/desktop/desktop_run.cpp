@@ -169,6 +169,7 @@ int DesktopRun::run() {
     if (host_->placementBreaches() > 0)
         engine::log::warn("host: banner and box advertisement were shown together %d time(s)",
                           host_->placementBreaches());
+    if (hostLog_ && hostLog_->failed()) return kExitFailed;  // the record asked for is incomplete
     return input_ && input_->finished() ? input_->exitStatus() : kExitOk;
 }
 

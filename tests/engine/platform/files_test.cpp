@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "support/deadline.h"
 #include "test_support.h"
 
 #include <gmock/gmock.h>
@@ -82,6 +83,35 @@ TEST_F(FilesTest, RefusesNamesThatWouldLeaveTheRoots) {
     EXPECT_EQ(files.missingAssets().size(), std::size(names));
     EXPECT_TRUE(Files::isSafeRelativeName("sub/deep.png"));
     EXPECT_TRUE(Files::isSafeRelativeName("a..b/..c.png"));
+}
+
+TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
+    ASSERT_EQ(mkfifo((temp / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((temp / "pipe").c_str(), (temp / "link-to-pipe").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", (temp / "link-to-device").c_str()), 0);
+    for (const char* name : {"pipe", "link-to-pipe", "link-to-device"}) {
+        const std::string path = temp / name;
+        EXPECT_TRUE(finishesWithin(5, [&] {
+            std::string why;
+            return !Files::readFile(path, SIZE_MAX, &why) && why == "not a regular file";
+        })) << name;
+    }
+}
+
+TEST_F(FilesTest, AFileOverItsLimitIsRefusedBeforeItIsRead) {
+    // Sparse: a gigabyte on paper, nothing on disk; reading it would take a gigabyte.
+    const std::string huge = temp / "first/huge.png";
+    writeText(huge, "x");
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    std::string why;
+    EXPECT_FALSE(Files::readFile(huge, 1 << 20, &why));
+    EXPECT_EQ(why, "larger than 1048576 bytes");
+    EXPECT_EQ(text(Files::readFile(temp / "second/only.png", 4)), "only");  // exactly at the limit
+
+    LogCapture log;
+    EXPECT_FALSE(files.readAsset("huge.png", 1 << 20));
+    EXPECT_THAT(log.lines, ElementsAre("cannot read asset huge.png: larger than 1048576 bytes"));
+    EXPECT_THAT(files.missingAssets(), IsEmpty()) << "it is there, only too large";
 }
 
 TEST_F(FilesTest, WritableFolderIsCreatedOnDemandWithATrailingSlash) {
