@@ -2,8 +2,10 @@
 
 #include "activities/pumpkin/pumpkin_view.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/minigames_autoplay.h"
 #include "autoplay/pumpkin_autoplay.h"
 #include "autoplay/spa_autoplay.h"
+#include "minigames/hub/minigame_main_level_screen.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ int runningStep() {
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {6, "pumpkin", &PumpkinView::createScene, &autoplay::playPumpkin, &runningStep<PumpkinView>},
+    {9, "mini-games", &Minigame_MainLevelScreen::createScene, &autoplay::playMinigames, &autoplay::minigameStep},
 };
 
 std::span<const LevelEntry>& currentTable() {

@@ -194,7 +194,7 @@ protected:
 };
 
 TEST_F(SpaAutoplayTest, WithLevelTwoNotBuiltTheSpaIsLeftByTheExitPromptsYes) {
-    const LevelEntry table[] = {*findLevel(1)};  // whatever other levels are built
+    const LevelEntry table[] = {*findLevel(1)};
     const ScopedLevelTable onlyTheSpa(table);
     const std::vector<std::string> screens = playFromTheLevelSelect();
     EXPECT_EQ(reports, (std::vector<std::string>{"completed level 1", "autoplay: all 1 built levels completed"}));
