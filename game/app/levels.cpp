@@ -2,10 +2,12 @@
 
 #include "activities/cocktail/cocktail_view.h"
 #include "activities/lollipop/lollipop_view.h"
+#include "activities/pumpkin/pumpkin_view.h"
 #include "activities/spa/spa_view.h"
 #include "autoplay/cocktail_autoplay.h"
 #include "autoplay/lollipop_autoplay.h"
 #include "autoplay/minigames_autoplay.h"
+#include "autoplay/pumpkin_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 #include "minigames/hub/minigame_main_level_screen.h"
 
@@ -21,6 +23,7 @@ int runningStep() {
 // 7 lollipop, 8 cocktail, 9 mini-game hub.
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
+    {6, "pumpkin", &PumpkinView::createScene, &autoplay::playPumpkin, &runningStep<PumpkinView>},
     {7, "lollipop", &LollipopView::createScene, &autoplay::playLollipop, &runningStep<LollipopView>},
     {8, "cocktail", &CoktailView::createScene, &autoplay::playCocktail, &runningStep<CoktailView>},
     {9, "mini-games", &Minigame_MainLevelScreen::createScene, &autoplay::playMinigames, &autoplay::minigameStep},

@@ -100,6 +100,7 @@ void Hand_Indication::HideRound1() { park(ring_); }
 void Hand_Indication::HideArrow() { park(arrow_); }
 
 void Hand_Indication::Particle(Vec2 point, float delay, bool ending) {
+    removeFinishedBursts();
     const L::Burst& burst = ending ? L::kEndingBurst : L::kStepBurst;
     auto created = ParticleSystem::create(burst.plist);
     created->setScale(1);
@@ -107,13 +108,27 @@ void Hand_Indication::Particle(Vec2 point, float delay, bool ending) {
     created->stopSystem();
     ParticleSystem* particle = addChild(std::move(created));
     (ending ? endingParticle_ : stepParticle_) = particle;
+    bursts_.push_back({particle, false});
 
     const char* soundName = burst.sound;
     runAction(this, sequence(engine::delay(delay), callFunc([this, particle, soundName] {
                                  particle->resetSystem();
+                                 for (BurstNode& b : bursts_) b.started = b.started || b.node == particle;
                                  audio().playEffect(soundName);
                                  Apprisiation();
                              })));
+}
+
+void Hand_Indication::removeFinishedBursts() {
+    // A screen that praises every tap would otherwise gather a node per tap for the whole
+    // visit. Only bursts that have started and have nothing left to show go.
+    std::erase_if(bursts_, [this](const BurstNode& b) {
+        if (!b.started || b.node->isActive() || b.node->particleCount() > 0) return false;
+        if (stepParticle_ == b.node) stepParticle_ = nullptr;
+        if (endingParticle_ == b.node) endingParticle_ = nullptr;
+        b.node->removeFromParent();
+        return true;
+    });
 }
 
 void Hand_Indication::Apprisiation() {

@@ -11,6 +11,7 @@
 // the node. A parked node sits far off screen with opacity 0.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/geometry.h"
 #include "scene/particle_system.h"
@@ -41,7 +42,8 @@ public:
     void HideRound1();
     void HideArrow();
     // A step burst (or, with `ending`, the level's shower of stars) at `point` after
-    // `delay`, with its sound and a word of praise.
+    // `delay`, with its sound and a word of praise. Bursts that have finished are removed
+    // first (and the pointers below to them cleared).
     void Particle(engine::Vec2 point, float delay, bool ending);
     // One praise voice, chosen at random.
     void Apprisiation();
@@ -73,6 +75,13 @@ private:
     void park(engine::Node* node);
     void closeExitPrompt();
     engine::Vec2 local(engine::Vec2 screenPoint) const;
+    void removeFinishedBursts();
+
+    struct BurstNode {
+        engine::ParticleSystem* node;
+        bool started;  // its delayed start has run
+    };
+    std::vector<BurstNode> bursts_;
 
     engine::Sprite* hand_ = nullptr;
     engine::Sprite* ring_ = nullptr;

@@ -116,11 +116,10 @@ TEST_F(HandIndicationTest, ParticleBurstSoundsAndPraisesAfterItsDelay) {
     };
     for (const Case& c : {Case{false, "tool_particle.mp3"}, Case{true, "ending particle.mp3"}}) {
         audioLines.clear();
-        const std::size_t childrenBefore = hint->children().size();
         hint->Particle({300, 400}, 0.5f, c.ending);
         engine::ParticleSystem* particle = c.ending ? hint->endingParticle() : hint->stepParticle();
         ASSERT_NE(particle, nullptr);
-        EXPECT_EQ(hint->children().size(), childrenBefore + 1);
+        EXPECT_EQ(particle->parent(), hint);
         EXPECT_EQ(particle->position(), (Vec2{300, 400}));
         EXPECT_FALSE(particle->isActive());
         driver.advance(0.4);
@@ -130,6 +129,30 @@ TEST_F(HandIndicationTest, ParticleBurstSoundsAndPraisesAfterItsDelay) {
         EXPECT_EQ(audioLines[0], std::string("effect ") + c.sound);
         EXPECT_EQ(audioLines[1].rfind("effect ", 0), 0u);
     }
+}
+
+// A burst that has started and shown all it had is removed at the next burst, and the
+// overlay forgets it; one still waiting for its delay stays. (Here the bursts have no
+// description to show, so each is done as soon as it starts.)
+TEST_F(HandIndicationTest, FinishedBurstsGoAtTheNextBurst) {
+    const std::size_t before = hint->children().size();
+    hint->Particle({300, 400}, 0.5f, false);
+    hint->Particle({310, 400}, 0.5f, false);  // the first has not started: both stay
+    EXPECT_EQ(hint->children().size(), before + 2);
+    driver.advance(0.6);
+    hint->Particle({320, 400}, 0.5f, true);
+    EXPECT_EQ(hint->children().size(), before + 1);
+    driver.advance(0.6);
+    hint->Particle({330, 400}, 0.5f, false);
+    EXPECT_EQ(hint->children().size(), before + 1);
+    EXPECT_EQ(hint->endingParticle(), nullptr);
+    ASSERT_NE(hint->stepParticle(), nullptr);
+    EXPECT_EQ(hint->stepParticle()->position(), (Vec2{330, 400}));
+    for (int n = 0; n < 50; ++n) {
+        hint->Particle({300, 400}, 0.0f, n % 2 == 0);
+        driver.advance(5);
+    }
+    EXPECT_LE(hint->children().size(), before + 1);
 }
 
 TEST_F(HandIndicationTest, PraiseDrawsEveryVoiceAndNothingElse) {
