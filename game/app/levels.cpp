@@ -1,6 +1,8 @@
 #include "app/levels.h"
 
+#include "activities/backspa/backspa_view.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/backspa_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 
 namespace {
@@ -15,6 +17,7 @@ int runningStep() {
 // 7 lollipop, 8 cocktail, 9 mini-game hub.
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
+    {2, "back spa", &BackSpaView::createScene, &autoplay::playBackSpa, &runningStep<BackSpaView>},
 };
 
 }  // namespace

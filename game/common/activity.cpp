@@ -42,7 +42,7 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
 
     TouchHandlers handlers;
     handlers.began = [this](const Touch& touch) { return began(touch.location); };
-    handlers.moved = [this](const Touch& touch) { moved(touch.location); };
+    handlers.moved = [this](const Touch& touch) { moved(touch.location, touch.previousLocation); };
     handlers.ended = [this](const Touch& touch) { ended(touch.location); };
     handlers.cancelled = [this](const Touch& touch) { ended(touch.location); };
     addTouchListener(this, std::move(handlers));
@@ -81,9 +81,10 @@ bool Activity::began(Vec2 world) {
     return true;
 }
 
-void Activity::moved(Vec2 world) {
+void Activity::moved(Vec2 world, Vec2 previousWorld) {
     if (!touchActive_ || isInputLocked()) return;
     lastPoint_ = convertToNodeSpace(world);
+    previousPoint_ = convertToNodeSpace(previousWorld);
     touchMoved(lastPoint_);
 }
 
