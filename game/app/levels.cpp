@@ -1,8 +1,10 @@
 #include "app/levels.h"
 
 #include "activities/backspa/backspa_view.h"
+#include "activities/nailsalon/nailsalon_view.h"
 #include "activities/spa/spa_view.h"
 #include "autoplay/backspa_autoplay.h"
+#include "autoplay/nailsalon_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 
 namespace {
@@ -18,6 +20,7 @@ int runningStep() {
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {2, "back spa", &BackSpaView::createScene, &autoplay::playBackSpa, &runningStep<BackSpaView>},
+    {5, "nail salon", &NailSalonView::createScene, &autoplay::playNailSalon, &runningStep<NailSalonView>},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/game_state.h"
+#include "common/activity.h"
+#include "common/hand_indication_layout.h"
 #include "base/log.h"
 #include "screens/character_selection.h"
 #include "app/levels.h"
@@ -135,6 +137,38 @@ void Autoplay::playLevel(int level) {
     levelStarted_ = Director::shared().time();
     run_ = std::make_unique<LevelRun>(LevelRun{level, plan_});
     play(*run_);
+}
+
+void finishActivity(LevelRun& run, std::function<Activity*()> activity) {
+    constexpr int kWaitFrames = 15 * 60;
+    auto worldCentre = [](const engine::Node* node) {
+        return node->parent()->convertToWorldSpace(node->boundingBox().center());
+    };
+    run.plan.waitUntil(
+        [activity] {
+            const Activity* a = activity();
+            return a && a->nextButton() && a->nextButton()->isVisible() && a->nextButton()->opacity() == Activity::kEnabled;
+        },
+        kWaitFrames, [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run, activity, worldCentre] {
+        Activity* a = activity();
+        if (findLevel(whichLevel + 1)) {
+            run.plan.tap(worldCentre(a->nextButton()));
+            run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kWaitFrames,
+                               [&run] { run.fail("the next-level button did not lead on"); });
+        } else {
+            run.plan.tap(worldCentre(a->menuButton()));
+            run.plan.waitUntil([activity] { return activity() && activity()->hint()->exitPromptOpen(); }, kWaitFrames,
+                               [&run] { run.fail("the exit prompt did not open"); });
+            run.plan.decide([&run, activity] {
+                const engine::Layer* prompt = activity()->hint()->exitPrompt();
+                run.plan.tap(prompt->convertToWorldSpace(hand_indication_layout::kExitPrompt.yes.position));
+            });
+            run.plan.waitUntil([] { return runningLayer<Level_Screen>() != nullptr; }, kWaitFrames,
+                               [&run] { run.fail("Yes in the exit prompt did not lead to the level select"); });
+        }
+        run.plan.decide([&run] { run.completed = true; });
+    });
 }
 
 }  // namespace autoplay

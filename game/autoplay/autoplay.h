@@ -18,6 +18,8 @@
 #include "sched/director.h"
 #include "scene/scene.h"
 
+class Activity;
+
 namespace autoplay {
 
 // What a level's player is handed: the plan to fill, and where to say how it went.
@@ -32,6 +34,11 @@ struct LevelRun {
 using LevelPlayer = void (*)(LevelRun&);
 
 LevelPlayer playerFor(int level);
+
+// A level's last move, once its next-level button is up: the button when the next level
+// is built; else out through the exit prompt (menu button, then Yes) to the level select,
+// where the run goes on with the next built level. `activity` finds the running level.
+void finishActivity(LevelRun& run, std::function<Activity*()> activity);
 
 // The layer of the running scene, if it is a T.
 template <class T>

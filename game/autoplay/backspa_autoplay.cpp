@@ -171,14 +171,7 @@ void popupDrags(LevelRun& run, int tool, std::function<void()> next) {
     });
 }
 
-void finishLevel(LevelRun& run) {
-    waitFor(run, [] { return backSpa()->nextButton()->isVisible() && backSpa()->nextButton()->opacity() == L::kEnabledOpacity; },
-            "the next-level button");
-    run.plan.decide([&run] { run.plan.tap(backSpa()->convertToWorldSpace(centreOf(backSpa()->nextButton()))); });
-    run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not lead on"); });
-    run.plan.decide([&run] { run.completed = true; });
-}
+void finishLevel(LevelRun& run) { finishActivity(run, [] { return static_cast<Activity*>(backSpa()); }); }
 
 void playStones(LevelRun& run) {
     waitFor(run,

@@ -114,7 +114,7 @@ void Activity::moved(Vec2 world, Vec2 previousWorld) {
 void Activity::ended(Vec2 world) {
     if (!touchActive_) return;
     touchActive_ = false;
-    if (isInputLocked()) return;
+    if (isInputLocked() && !holdsTool()) return;
     lastPoint_ = convertToNodeSpace(world);
     touchEnded(lastPoint_);
 }

@@ -87,6 +87,10 @@ protected:
     // touchMoved: the previous move, or where it began).
     engine::Vec2 previousTouchPoint() const { return previousPoint_; }
 
+    // True while the finger holds one of the level's tools: its release then reaches
+    // touchEnded even during an input lock, so no tool stays in a hand that has gone.
+    virtual bool holdsTool() const { return false; }
+
     // Input waits while this node runs any action.
     void setInputLock(engine::Node* node) { lock_ = node; }
     engine::Node* inputLock() const { return lock_; }
