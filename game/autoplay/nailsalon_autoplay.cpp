@@ -48,8 +48,9 @@ std::vector<Vec2> nearestFirst(Vec2 from, std::vector<Vec2> points) {
 bool settled(const NailSalonView& view) { return !engine::isRunningAnyAction(view.background()); }
 
 bool toolReady(const NailSalonView& view, int n) {
+    if (view.pass() != L::kCleaningPass) return false;
     const Sprite* tool = view.panelTool(n);
-    return view.pass() == L::kCleaningPass && view.toolIndex() == n && tool->isVisible() &&
+    return view.toolIndex() == n && tool->isVisible() &&
            tool->opacity() == L::kEnabled && tool->position().distance(NailSalonView::restPosition(n)) < 0.5f &&
            settled(view);
 }
@@ -57,8 +58,8 @@ bool toolReady(const NailSalonView& view, int n) {
 bool toolDone(int n) {
     const NailSalonView* view = salon();
     if (!view) return false;
-    if (n == L::kToolCount) return view->pass() == L::kPaintingPass;
-    return view->pass() == L::kCleaningPass && view->toolIndex() > n;
+    // The painting pass comes once every cleaning tool is done.
+    return view->pass() == L::kPaintingPass || view->toolIndex() > n;
 }
 
 // Finger points (layer space) that bring tool n's probe over what it treats.
