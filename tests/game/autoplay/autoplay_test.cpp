@@ -1,5 +1,7 @@
 #include "autoplay/autoplay.h"
 
+#include <functional>
+
 #include "activities/spa/spa_view.h"
 #include "autoplay/gesture_plan.h"
 #include "input/events.h"
@@ -22,9 +24,10 @@ protected:
     }
 
     // Feeds the autoplay's input as the desktop host's loop does, frame by frame.
-    void play(Autoplay& player, double seconds) {
+    // Stops early once `enough` holds.
+    void play(Autoplay& player, double seconds, const std::function<bool()>& enough = {}) {
         std::vector<Event> events;
-        for (int frame = 0; frame < seconds * 60 && !player.finished(); ++frame) {
+        for (int frame = 0; frame < seconds * 60 && !player.finished() && !(enough && enough()); ++frame) {
             events.clear();
             player.nextFrame(events);
             for (const Event& e : events) {
@@ -47,9 +50,11 @@ TEST_F(AutoplayTest, PlaysTheSpaFromTheLevelSelectToTheLoadingScreenOfLevelTwo) 
     run(Level_Screen::createScene());
     clearRecords();
     Autoplay player([this](const std::string& line) { reports.push_back(line); });
-    play(player, 400);
+    // Level 1 counts as completed once the loading screen of level 2 is up; the run would
+    // go on with the other built levels.
+    play(player, 400, [this] { return !reports.empty(); });
 
-    ASSERT_TRUE(player.finished()) << ::testing::PrintToString(reports);
+    ASSERT_FALSE(reports.empty());
     EXPECT_EQ(player.exitStatus(), 0) << ::testing::PrintToString(reports);
     EXPECT_EQ(reports.front(), "completed level 1");
     EXPECT_NE(screen<LoadingScreen>(), nullptr);
