@@ -1,5 +1,7 @@
 // The back spa's treatments, played with a finger through the touch dispatch. Positions,
 // offsets, thresholds and waits are the level's own numbers, written here.
+#include <array>
+
 #include "action/action.h"
 #include "app/game_state.h"
 #include "backspa_fixture.h"
@@ -44,9 +46,18 @@ protected:
             const int n = std::max(1, static_cast<int>(at.distance(to) / 2));
             for (int i = 1; i <= n; ++i) {
                 const int before = covered();
+                std::array<bool, 28> wasCovered{};
+                for (int k = 1; k <= 28; ++k) wasCovered[k - 1] = view->checkpoint(k)->opacity() == 254;
                 move(at + (to - at) * (static_cast<float>(i) / n));
                 if (view->panelTool(nextTool)->opacity() == 255) {
+                    // The completing move covered what the dot's box met at its last stamp.
+                    int newly = 0;
+                    for (int k = 1; k <= 28; ++k) {
+                        const bool met = view->brushDot()->boundingBox().intersects(view->checkpoint(k)->boundingBox());
+                        newly += !wasCovered[k - 1] && met ? 1 : 0;
+                    }
                     EXPECT_LT(before, 25);
+                    EXPECT_GE(before + newly, 25);
                     return at + (to - at) * (static_cast<float>(i) / n);
                 }
                 EXPECT_LT(covered(), 25);

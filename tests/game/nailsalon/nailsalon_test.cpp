@@ -51,7 +51,10 @@ TEST_F(NailSalon, TheLemonLeadsToThePaintingPassOneAndAHalfSecondsLater) {
 
 TEST_F(NailSalon, YesInTheExitPromptDuringTheWaitKeepsTheSalonFromChangingPass) {
     start();
-    playUntil([&] { return lemonDone(); }, "the lemon done");
+    playUntil([&] { return lemonDone(); }, "the lemon done", true);
+    // 1 s into the 1.5 s wait, so that the pass change falls due while Yes's 1 s fade
+    // still shows the salon.
+    driver.advance(1.0);
     driver.back();
     ASSERT_TRUE(NailSalon_Hint->exitPromptOpen());
     driver.tap(kYesOnScreen);
