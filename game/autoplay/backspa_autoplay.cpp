@@ -6,7 +6,9 @@
 #include "action/action.h"
 #include "activities/backspa/backspa_layout.h"
 #include "activities/backspa/backspa_view.h"
+#include "app/game_state.h"
 #include "base/log.h"
+#include "common/hand_indication.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -25,6 +27,23 @@ constexpr int kDoneFrames = 10 * kFramesPerSecond;
 constexpr int kStepTries = 3;
 
 BackSpaView* backSpa() { return runningLayer<BackSpaView>(); }
+
+// Where the level's ways out stand, for the autoplay to leave by.
+LevelExits exitsOf(const std::function<const Activity*()>& activity, Hand_Indication* const* hint) {
+    return {
+        [activity] {
+            const Activity* a = activity();
+            const bool ready = a && a->nextButton()->isVisible() && a->nextButton()->opacity() == Activity::kEnabled;
+            return ready ? centreOnScreen(a->nextButton()) : std::nullopt;
+        },
+        [activity] { return activity() ? centreOnScreen(activity()->menuButton()) : std::nullopt; },
+        [activity, hint] {
+            const engine::Layer* prompt = activity() && *hint ? (*hint)->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
+}
+
 
 Vec2 centreOf(const Node* node) { return node->boundingBox().center(); }
 
@@ -171,7 +190,9 @@ void popupDrags(LevelRun& run, int tool, std::function<void()> next) {
     });
 }
 
-void finishLevel(LevelRun& run) { finishActivity(run, [] { return static_cast<Activity*>(backSpa()); }); }
+void finishLevel(LevelRun& run) { run.plan.waitUntil([] { return exitsOf([] { return backSpa(); }, &BackSpa_Hint).nextLevel().has_value(); }, kReadyFrames,
+                       [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(exitsOf([] { return backSpa(); }, &BackSpa_Hint)); }); }
 
 void playStones(LevelRun& run) {
     waitFor(run,

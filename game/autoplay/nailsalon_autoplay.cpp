@@ -6,7 +6,9 @@
 #include "action/action.h"
 #include "activities/nailsalon/nailsalon_layout.h"
 #include "activities/nailsalon/nailsalon_view.h"
+#include "app/game_state.h"
 #include "base/log.h"
+#include "common/hand_indication.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -28,6 +30,23 @@ constexpr int kStepTries = 3;
 constexpr float kDropBobMiddle = 15;
 
 NailSalonView* salon() { return runningLayer<NailSalonView>(); }
+
+// Where the level's ways out stand, for the autoplay to leave by.
+LevelExits exitsOf(const std::function<const Activity*()>& activity, Hand_Indication* const* hint) {
+    return {
+        [activity] {
+            const Activity* a = activity();
+            const bool ready = a && a->nextButton()->isVisible() && a->nextButton()->opacity() == Activity::kEnabled;
+            return ready ? centreOnScreen(a->nextButton()) : std::nullopt;
+        },
+        [activity] { return activity() ? centreOnScreen(activity()->menuButton()) : std::nullopt; },
+        [activity, hint] {
+            const engine::Layer* prompt = activity() && *hint ? (*hint)->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
+}
+
 
 Vec2 centreOf(const Node* node) { return node->boundingBox().center(); }
 Vec2 worldCentreOf(const Node* node) { return node->parent()->convertToWorldSpace(centreOf(node)); }
@@ -206,7 +225,9 @@ void finishLevel(LevelRun& run) {
             },
             "the done button");
     run.plan.decide([&run] { run.plan.tap(worldCentreOf(salon()->doneButton())); });
-    finishActivity(run, [] { return static_cast<Activity*>(salon()); });
+    run.plan.waitUntil([] { return exitsOf([] { return salon(); }, &NailSalon_Hint).nextLevel().has_value(); }, kReadyFrames,
+                       [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(exitsOf([] { return salon(); }, &NailSalon_Hint)); });
 }
 
 void playPainting(LevelRun& run) {

@@ -6,7 +6,8 @@
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
 #include "base/log.h"
-#include "screens/loading_screen.h"
+#include "app/game_state.h"
+#include "common/hand_indication.h"
 
 namespace autoplay {
 
@@ -141,14 +142,26 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
+bool nextButtonReady() {
+    return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled;
+}
+
+// The ways out of the spa: its next-level button, its menu button and its hint overlay's
+// exit prompt.
+LevelExits spaExits() {
+    return {
+        [] { return nextButtonReady() ? centreOnScreen(spa()->nextButton()) : std::nullopt; },
+        [] { return spa() ? centreOnScreen(spa()->menuButton()) : std::nullopt; },
+        [] {
+            const engine::Layer* prompt = spa() && Spa_hint ? Spa_hint->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
+}
+
 void finishLevel(LevelRun& run) {
-    run.plan.waitUntil(
-        [] { return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled; },
-        kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->nextButton()))); });
-    run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not lead on"); });
-    run.plan.decide([&run] { run.completed = true; });
+    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(spaExits()); });
 }
 
 void playStep(LevelRun& run, int step, int attempt) {

@@ -80,7 +80,7 @@ void playLevel(testkit::Driver& driver, RenderContext& ctx, autoplay::LevelPlaye
     player(run);
     std::vector<autoplay::Event> events;
     Vec2 previous;
-    for (int frame = 0; frame < 400 * 60 && !run.completed && run.failure.empty(); ++frame) {
+    for (int frame = 0; frame < 400 * 60 && !run.endingReached && run.failure.empty(); ++frame) {
         events.clear();
         plan.nextFrame(events);
         for (const autoplay::Event& e : events) {

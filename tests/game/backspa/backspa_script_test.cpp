@@ -1,4 +1,4 @@
-// tools/touch/level2_backspa.touch, written from the level's own numbers, played against
+// tools/touch-scripts/level2-backspa.txt, written from the level's own numbers, played against
 // the back spa from its first step: every step completes and the next-level button leads on.
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes level2_backspa.touch: a play-through of level 2 from launch, by touches alone.
+"""Writes level2-backspa.txt: a play-through of level 2 from launch, by touches alone.
 
 Every number below is typed from the level's description (tool places, stamp offsets,
 checkpoints, pimples, marks, stones, waits), not read from the game's code. The back spa
@@ -7,7 +7,7 @@ and the screens before it are squashed to 0.8 about the screen centre: a point (
 their layers shows on the screen at (x, 512 + 0.8 (y - 512)). The close-up grows to full
 size in 1 s and then shares the layer's points.
 
-  python3 tools/touch/make_level2_script.py > tools/touch/level2_backspa.touch
+  python3 tools/touch-scripts/make_level2_backspa.py > tools/touch-scripts/level2-backspa.txt
 """
 
 FRAME = 1 / 60
@@ -82,7 +82,7 @@ PLASTERS = [(292, 722), (300, 522), (298, 276), (554, 708), (512, 278)]
 STONES = [(382, 524), (386, 460), (386, 390), (384, 318)]
 HELD_ABOVE = (0, -70)  # the towel, the close-up's tools and the stones stand 70 above the finger
 
-lines.append("# Level 2 from launch, by touches alone (written by make_level2_script.py).")
+lines.append("# Level 2 from launch, by touches alone (written by make_level2_backspa.py).")
 lines.append("# Navigation: the main menu's play button, character 1, the next page, level 2's thumbnail.")
 wait(14)
 tap((153, 370), then=3)   # play, once the menu has come in

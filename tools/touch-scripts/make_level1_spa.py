@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes level1_spa.touch: a play-through of level 1 from launch, by touches alone.
+"""Writes level1-spa.txt: a play-through of level 1 from launch, by touches alone.
 
 Every number below is typed from the level's description (tool rest positions, probe
 offsets, checkpoints, drops, hairs, pimples, items), not read from the game's code, so a
@@ -7,7 +7,7 @@ wrong entry in the game's own tables shows as a step that does not complete. The
 the screens before it are squashed to 0.8 about the screen centre: a point (x, y) of their
 layers shows on the screen at (x, 512 + 0.8 (y - 512)).
 
-  python3 tools/touch/make_level1_script.py > tools/touch/level1_spa.touch
+  python3 tools/touch-scripts/make_level1_spa.py > tools/touch-scripts/level1-spa.txt
 """
 
 FRAME = 1 / 60
@@ -89,7 +89,7 @@ PADS = [(283, 645), (456, 644)]
 COVERS = [(290, 682), (453, 687)]
 NOSE_STRIP = (372, 607)
 
-lines.append("# Level 1 from launch, by touches alone (written by make_level1_script.py).")
+lines.append("# Level 1 from launch, by touches alone (written by make_level1_spa.py).")
 lines.append("# Navigation: the main menu's play button, character 1, level 1's thumbnail.")
 wait(14)
 tap((153, 370), then=3)   # play, once the menu has come in
