@@ -24,10 +24,14 @@ SDL_Window* visibleWindow() {
     return SDL_GL_GetCurrentWindow();
 }
 
+bool gShown = true;
+
 }  // namespace
 
+void setMessageBoxesShown(bool shown) { gShown = shown; }
+
 void showMessageBox(const std::string& title, const std::string& text) {
-    if (SDL_Window* window = visibleWindow()) {
+    if (SDL_Window* window = gShown ? visibleWindow() : nullptr) {
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0) {
             return;
         }

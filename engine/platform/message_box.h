@@ -9,4 +9,8 @@ namespace engine {
 
 void showMessageBox(const std::string& title, const std::string& text);
 
+// Off: every box becomes the log line, also in a window (unattended runs must never wait
+// for a click). On by default.
+void setMessageBoxesShown(bool shown);
+
 }  // namespace engine

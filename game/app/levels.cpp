@@ -4,8 +4,10 @@
 #include "activities/nailsalon/nailsalon_view.h"
 #include "activities/spa/spa_view.h"
 #include "autoplay/backspa_autoplay.h"
+#include "autoplay/minigames_autoplay.h"
 #include "autoplay/nailsalon_autoplay.h"
 #include "autoplay/spa_autoplay.h"
+#include "minigames/hub/minigame_main_level_screen.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {2, "back spa", &BackSpaView::createScene, &autoplay::playBackSpa, &runningStep<BackSpaView>},
     {5, "nail salon", &NailSalonView::createScene, &autoplay::playNailSalon, &runningStep<NailSalonView>},
+    {9, "mini-games", &Minigame_MainLevelScreen::createScene, &autoplay::playMinigames, &autoplay::minigameStep},
 };
 
 std::span<const LevelEntry>& currentTable() {

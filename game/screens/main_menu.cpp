@@ -93,7 +93,7 @@ void MainScreen::buildTitle() {
     for (float angle : L::kTitleWobble) wobble.push_back(rotateBy(L::kTitleWobbleSeconds, angle));
     runAction(title_, repeatForever(sequence(std::move(wobble))));
 
-    spider_ = createSprite(title_, L::kSpider.image, L::kSpider.position, 0, 0, 0);
+    spider_ = createSprite(title_, L::kSpider.image, L::kSpider.position, 0, 0, L::kSpiderZ);
     spider_->setAnchorPoint(L::kSpiderAnchor);
     runAction(spider_, repeatForever(sequence(
                            easeBackOut(scaleTo(L::kSpiderStretchSeconds, L::kSpiderStretch.x, L::kSpiderStretch.y)),

@@ -26,6 +26,7 @@ public:
     engine::Sprite* rateButton() const { return rateButton_; }
     engine::Sprite* background() const { return background_; }
     engine::Sprite* title() const { return title_; }
+    engine::Sprite* spider() const { return spider_; }
     engine::Node* playParticle() const { return playParticle_; }
     engine::Node* exitPrompt() const { return exitPrompt_; }
     bool exitPromptOpen() const { return exitPromptOpen_; }

@@ -58,6 +58,9 @@ inline constexpr double kTitleWobbleSeconds = 0.5;
 
 // The spider hangs from the title by its top.
 inline constexpr Placed kSpider{"MS_Spider.png", {144, 221}};
+// Behind its title: the thread runs down from the pin behind the letters, so that as the
+// title rocks and the spider swings it never crosses a letter.
+inline constexpr int kSpiderZ = -1;
 inline constexpr engine::Vec2 kSpiderAnchor{0.5f, 1.0f};
 inline constexpr engine::Vec2 kSpiderStretch{1.0f, 1.1f};
 inline constexpr double kSpiderStretchSeconds = 1.0;

@@ -105,6 +105,11 @@ void DesktopHost::saveToGallery(const std::string& argument) {
         engine::log::warn("host: refused to save \"%s\": not a file in the writable folder", argument.c_str());
         return;
     }
+    if (!config_.copyPictures) {
+        engine::log::info("host: picture %s left in the writable folder (unattended run without --pictures-dir)",
+                          source->c_str());
+        return;
+    }
     const std::string folder = config_.picturesDir.empty() ? gallery::picturesFolder() : config_.picturesDir;
     if (const auto copy = gallery::copyPicture(*source, folder)) {
         engine::log::info("host: picture saved to %s", copy->c_str());

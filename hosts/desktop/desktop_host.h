@@ -42,6 +42,7 @@ public:
         std::string picturesDir;             // "" asks gallery::picturesFolder() when needed
         std::function<double()> now;         // the game's virtual seconds
         std::function<void()> rewardWatched; // tells the game a rewarded video ran to its end
+        bool copyPictures = true;            // false: a saved picture stays in the writable folder
     };
 
     // How long a placeholder for a full-screen kind of advertisement stays up.

@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host_calls.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 #include "sched/application.h"
 #include "sched/director.h"
@@ -49,6 +50,12 @@ constexpr std::string_view kWindowIcon = "Gloamveil_Icon.png";
 constexpr int kMaxCatchUpFrames = 5;
 // While the game is in the background the loop only watches for the return.
 constexpr auto kBackgroundPoll = std::chrono::milliseconds(50);
+
+// An unattended run (the monkey, the autoplay) copies saved pictures only into a folder
+// it was given: never into the user's own pictures.
+bool copiesPictures(const HostOptions& options) {
+    return !options.picturesDir.empty() || !(options.monkeySeed || options.autoplay);
+}
 
 // Writes log lines as the engine does by default and counts errors; each missing asset
 // is the plain line "missing asset NAME", once, whichever module reports it.
@@ -227,7 +234,7 @@ bool DesktopRun::start() {
     const auto now = [] { return engine::Director::shared().time(); };
     host_ = std::make_unique<DesktopHost>(
         hooks_.classes, DesktopHost::Config{options_.behaviour, options_.adLoadsAfter, options_.picturesDir, now,
-                                            hooks_.rewardWatched});
+                                            hooks_.rewardWatched, copiesPictures(options_)});
     host_->install(engine::HostCalls::shared());
     if (!options_.hostLogPath.empty()) {
         hostLog_ = HostLog::open(options_.hostLogPath, now);
@@ -236,6 +243,9 @@ bool DesktopRun::start() {
     }
     if (options_.showAds) adOverlay_ = std::make_unique<AdOverlay>();
     if (options_.monkeySeed) engine::Random::shared().seed(*options_.monkeySeed);
+    if (options_.seed) engine::Random::shared().seed(*options_.seed);
+    // Nobody watches an unattended run: no box may wait for a click.
+    if (options_.monkeySeed || options_.autoplay) engine::setMessageBoxesShown(false);
 
     if (!app_.applicationDidFinishLaunching()) {
         engine::log::error("the game did not start");

@@ -12,6 +12,7 @@
 #include "autoplay_source.h"
 #include "common/trace.h"
 #include "desktop_run.h"
+#include "minigames/minigame_common.h"
 #include "monkey.h"
 #include "monkey_game.h"
 #include "options.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         [] { Java_org_gloamveil_app_AppActivity_rewardVideoWatched(nullptr, nullptr); },
         {},
     };
+    if (options.seed) minigame::setFixedSeed(*options.seed);
     if (options.trace) {
         trace::setSink(writeTraceLine);
         hooks.sceneChanged = [] { trace::sceneChanged(host::Monkey::layerName().screen, whichLevel); };

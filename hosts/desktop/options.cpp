@@ -13,7 +13,7 @@ namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, TouchScript, Trace, Version, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Seed, Monkey, Events, Autoplay, TouchScript, Trace, Version, Help
 };
 
 struct OptionSpec {
@@ -38,6 +38,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Seconds, "--seconds", "T", "quit after T seconds (virtual seconds when headless)"},
     {Option::Screenshots, "--screenshots", "DIR", "save a PNG into DIR at every scene change and at the end"},
     {Option::HostLog, "--host-log", "FILE", "write one line per host call: <virtual seconds> <class> <method>"},
+    {Option::Seed, "--seed", "N", "fix every random generator of the game, so that a run replays exactly"},
     {Option::Monkey, "--monkey", "SEED", "random touches, drags, back presses, cancelled touches and focus losses (needs --events)"},
     {Option::Events, "--events", "N", "how many the monkey makes; fails on a fault or a frame over 1 s"},
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
@@ -119,6 +120,9 @@ std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions
             return o.seconds && *o.seconds > 0 ? std::string() : bad("a positive number of seconds");
         case Option::Screenshots: o.screenshotDir = value; return value.empty() ? bad("a folder") : std::string();
         case Option::HostLog: o.hostLogPath = value; return value.empty() ? bad("a file") : std::string();
+        case Option::Seed:
+            o.seed = parseNumber<std::uint64_t>(value);
+            return o.seed ? std::string() : bad("a whole number");
         case Option::Monkey:
             o.monkeySeed = parseNumber<std::uint64_t>(value);
             return o.monkeySeed ? std::string() : bad("a whole number");

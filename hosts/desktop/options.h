@@ -37,6 +37,8 @@ struct HostOptions {
     int drawEvery = 1;
     std::string hostLogPath;        // "" writes none
 
+    std::optional<std::uint64_t> seed;  // fixes every random generator of the game
+
     std::optional<std::uint64_t> monkeySeed;
     int monkeyEvents = 0;
     bool autoplay = false;  // play every built level by script

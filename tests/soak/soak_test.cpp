@@ -228,6 +228,12 @@ protected:
             if (!arriveAtLevel())
                 return ::testing::AssertionFailure() << "round " << n << ": level " << level.level << " did not open";
             driver_->back();
+            // The mini-game hub (level 9) has no exit prompt: its back key leads to the level select.
+            if (level.level == 9) {
+                if (!arriveAt<Level_Screen>())
+                    return ::testing::AssertionFailure() << "level 9: the back key did not lead to the level select";
+                continue;
+            }
             driver_->advance(0.5);
             Hand_Indication* overlay = nullptr;
             driver_->find([&overlay](const Node* node) {

@@ -168,6 +168,8 @@ TEST_F(MainMenuTest, NodesDrawInTheOrderOfTheLayout) {
     EXPECT_LT(index(menu->playButton()), index(menu->soundButton()));
     EXPECT_LT(index(menu->rateButton()), index(menu->title()));
     EXPECT_LT(index(menu->title()), index(menu->playParticle()));
+    // The spider's thread hangs behind the title's letters, never across them.
+    EXPECT_LT(index(menu->spider()), index(menu->title()));
     EXPECT_LT(index(menu->playParticle()), index(menu->exitPrompt()));
 }
 

@@ -18,9 +18,9 @@ protected:
         engine::Files::shared().setWritableDir("");
     }
 
-    DesktopHost& make(HostBehaviour behaviour, std::optional<double> adLoadsAfter = {}) {
+    DesktopHost& make(HostBehaviour behaviour, std::optional<double> adLoadsAfter = {}, bool copyPictures = true) {
         DesktopHost::Config config{behaviour, adLoadsAfter, pictures.path(), [this] { return clock; },
-                                   [this] { ++rewardsWatched; }};
+                                   [this] { ++rewardsWatched; }, copyPictures};
         host = std::make_unique<DesktopHost>(kClasses, config);
         host->install(calls());
         return *host;
@@ -164,6 +164,15 @@ TEST_F(DesktopHostTest, SavedPictureIsCopiedFromTheWritableFolderIntoThePictures
         EXPECT_EQ(copy.rfind(pictures.path() + "/", 0), 0u) << copy;
         EXPECT_EQ(readText(copy), tinyPng());
     }
+}
+
+TEST_F(DesktopHostTest, AHostThatCopiesNoPicturesLeavesThePicturesFolderAlone) {
+    engine::Files::shared().setWritableDir(data.path());
+    writeText(data / "PhotoShoot_Photo.png", tinyPng());
+    make(HostBehaviour::Desktop, {}, false);
+    save("/PhotoShoot_Photo.png");
+    EXPECT_TRUE(host->copiedPictures().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
 }
 
 TEST_F(DesktopHostTest, GalleryArgumentCannotReachOutsideTheWritableFolder) {

@@ -38,6 +38,7 @@ TEST(Options, EachOptionReachesItsField) {
         {{"--host-log", "calls.log"}, [](const HostOptions& o) { return o.hostLogPath == "calls.log"; }},
         {{"--headless", "--monkey", "7", "--events", "200"},
          [](const HostOptions& o) { return o.monkeySeed == 7u && o.monkeyEvents == 200; }},
+        {{"--seed", "12345"}, [](const HostOptions& o) { return o.seed == 12345u && !o.monkeySeed; }},
         {{"--headless", "--seconds", "5", "--draw-every", "6"},
          [](const HostOptions& o) { return o.headless && o.drawEvery == 6; }},
         {{"--seconds", "5"}, [](const HostOptions& o) { return o.seconds == 5.0 && !o.headless; }},
@@ -76,6 +77,7 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
         {{"--ad-after", "-1"}, "seconds"},
         {{"--events", "0", "--monkey", "1"}, "positive whole number"},
         {{"--monkey", "x", "--events", "3"}, "whole number"},
+        {{"--seed", "-4"}, "whole number"},
         {{"--monkey", "3"}, "go together"},
         {{"--events", "3"}, "go together"},
         {{"--draw-every", "4"}, "for headless runs"},
@@ -103,7 +105,7 @@ TEST(Options, HelpWinsOverMissingCombinationsAndNamesEveryOptionAndHost) {
     const std::string help = helpText("gloamveil");
     for (std::string_view option : {"--host KIND", "--ad-after SECONDS", "--show-ads", "--size WxH", "--fullscreen",
                                     "--mute", "--data-dir DIR", "--pictures-dir DIR", "--assets DIR", "--headless",
-                                    "--seconds T", "--screenshots DIR", "--host-log FILE", "--monkey SEED",
+                                    "--seconds T", "--screenshots DIR", "--host-log FILE", "--seed N", "--monkey SEED",
                                     "--events N", "--touch-script FILE", "--trace", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const HostProfile& profile : kHostProfiles) EXPECT_NE(help.find(profile.name), std::string::npos);

@@ -15,6 +15,7 @@ Sources, under assets/images/ (and the particle textures under assets/particles/
       name = "Load_Pumpkin_1.png"
       eyes = "#ffcf40"                        # every {{eyes}} in the template
   A placeholder that the variant does not define is an error.
+- <anything>.jigsaw.toml cuts pictures into jigsaw pieces through one template (see jigsaw.py).
 - data-trim="true" on the root <svg> crops the fully transparent margin. The anchor points
   that the game sets then refer to the cropped box, so trim only images whose anchors do not
   need the drawn frame. The box is found at 1x and cut at every scale, so that each set's
@@ -102,6 +103,25 @@ def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Pat
     return jobs
 
 
+def _jigsaw_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Path,
+                 scales: tuple[int, ...]) -> list[Job]:
+    from . import jigsaw
+
+    where = str(path.relative_to(source_dir))
+    try:
+        cut = tomllib.loads(path.read_text(encoding="utf-8"))
+    except tomllib.TOMLDecodeError as error:
+        raise AssetError(f"{where}: {error}") from None
+    try:
+        template = (path.parent / str(cut.get("template"))).read_text(encoding="utf-8")
+    except OSError:
+        raise AssetError(f"{where}: template {cut.get('template')} not found") from None
+    template = expand_includes(template, root, where)
+    return [_job(piece["name"], fill_template(template, piece, f"{where} ({piece['name']})"),
+                 f"{where} ({piece['name']})", scales)
+            for piece in jigsaw.pieces(cut, where)]
+
+
 def plan(source_dir: pathlib.Path, scales: tuple[int, ...] = SCALES) -> list[Job]:
     jobs: list[Job] = []
     for root_name in IMAGE_ROOTS:
@@ -111,6 +131,8 @@ def plan(source_dir: pathlib.Path, scales: tuple[int, ...] = SCALES) -> list[Job
         for path in sorted(root.rglob("*")):
             if path.name.endswith(".family.toml"):
                 jobs += _family_jobs(path, root, source_dir, scales)
+            elif path.name.endswith(".jigsaw.toml"):
+                jobs += _jigsaw_jobs(path, root, source_dir, scales)
             elif path.suffix == ".svg":
                 where = str(path.relative_to(source_dir))
                 svg = expand_includes(path.read_text(encoding="utf-8"), root, where)

@@ -1,0 +1,166 @@
+// The colouring game without GL: the intro, choosing buckets by tap (not by swipe), where
+// strokes paint, the clear tool, a cancelled stroke, and a save that fails (no GL, so
+// the canvas cannot be written) reported as a failure.
+#include "minigames/colouring/colordraw_view10.h"
+#include "minigame_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kSquash = 0.7f;
+// The colour tray stands at (384, 96) and is 646 x 160 (its image), so the strip's
+// origin (23, 10) in it is layer (84, 26); buckets stand on content y 160 / 2 - 60.
+constexpr Vec2 kStripOrigin{384 - 323 + 23, 96 - 80 + 10};
+constexpr float kBucketBaseY = 80 - 60;
+
+Vec2 bucketInLayer(int k, float contentOffsetX = 0) {
+    return {kStripOrigin.x + contentOffsetX + 80 + 100 * (k - 1), kStripOrigin.y + kBucketBaseY + 50};
+}
+
+class ColouringTest : public mgtest::MinigameFixture {
+protected:
+    ColorDraw_View10* start(int picture = 2) {
+        WhichMG_SubItm = picture;
+        run(ColorDraw_View10::createScene());
+        view = screen<ColorDraw_View10>();
+        driver.advance(1.2);
+        return view;
+    }
+    Vec2 at(Vec2 layerPoint) const { return onScreen(layerPoint, kSquash); }
+    void down(Vec2 p) { driver.touchDown(at(p)); }
+    void move(Vec2 p) { driver.touchMove(at(p)); }
+    void up(Vec2 p) { driver.touchUp(at(p)); }
+    void stroke(Vec2 from, Vec2 to) { driver.drag({at(from), at(to)}, 6); }
+    void chooseBucket(int k) { tapLayer(bucketInLayer(k), kSquash); }
+
+    ColorDraw_View10* view = nullptr;
+};
+
+TEST_F(ColouringTest, TheStripSlidesToItsStartWhileInputWaits) {
+    WhichMG_SubItm = 3;
+    run(ColorDraw_View10::createScene());
+    view = screen<ColorDraw_View10>();
+    EXPECT_EQ(view->picture()->imageName(), "ColorView_Object_3.png");
+    EXPECT_FLOAT_EQ(view->colourStrip()->contentOffset().x, -850);
+    EXPECT_FALSE(view->colourStrip()->isTouchEnabled());
+    chooseBucket(1);
+    EXPECT_FALSE(view->colourSelected()) << "locked during the intro";
+    driver.advance(1.1);
+    EXPECT_FLOAT_EQ(view->colourStrip()->contentOffset().x, 0);
+    EXPECT_TRUE(view->colourStrip()->isTouchEnabled());
+
+    EXPECT_EQ(view->toolIcon(1)->opacity(), 254);
+    EXPECT_EQ(view->toolIcon(2)->opacity(), 150);
+    EXPECT_EQ(view->toolIcon(3)->opacity(), 150);
+    EXPECT_EQ(view->toolFrame(1)->imageName(), "ColorView_ThumbIcon_1.png");
+    EXPECT_FLOAT_EQ(view->scaleY(), kSquash);
+    EXPECT_FLOAT_EQ(view->background()->scaleY(), 1.2f);
+}
+
+TEST_F(ColouringTest, StrokesPaintOnlyWithAColourAndWhenTheyBeginOnThePicture) {
+    start();
+    stroke({300, 700}, {450, 700});
+    EXPECT_EQ(view->stampsDrawn(), 0) << "no bucket chosen yet";
+    EXPECT_EQ(view->toolIcon(2)->opacity(), 150);
+
+    chooseBucket(5);
+    EXPECT_TRUE(view->colourSelected());
+    EXPECT_EQ(view->colourIndex(), 5);
+    EXPECT_EQ(view->bucket(5)->opacity(), 254);
+    stroke({384, 300}, {384, 700});
+    EXPECT_EQ(view->stampsDrawn(), 0) << "began below the picture";
+
+    stroke({300, 700}, {450, 700});
+    EXPECT_GE(view->stampsDrawn(), 140);
+    EXPECT_EQ(view->toolIcon(2)->opacity(), 255);
+    EXPECT_EQ(view->toolIcon(3)->opacity(), 255);
+    EXPECT_GE(countAudio("effect brush.mp3"), 1);
+}
+
+TEST_F(ColouringTest, PointsOutsideThePaintBoundsAreSkippedAndShortMovesDrawNothing) {
+    start();
+    chooseBucket(1);
+    down({100, 700});
+    move({102, 700});
+    EXPECT_EQ(view->stampsDrawn(), 0) << "a move of 2 points leaves no paint";
+    move({50, 700});   // x below 60: skipped
+    move({50, 800});
+    move({100, 800});  // back inside: one straight segment from (100, 700)
+    up({100, 800});
+    EXPECT_EQ(view->stampsDrawn(), 100);
+
+    down({384, 980});
+    move({384, 995});  // y over 992: skipped
+    move({384, 1000});
+    up({384, 1000});
+    EXPECT_EQ(view->stampsDrawn(), 100);
+}
+
+TEST_F(ColouringTest, ASwipeOverTheStripScrollsWithoutChoosing) {
+    start();
+    chooseBucket(1);
+    down(bucketInLayer(2));
+    move(bucketInLayer(2) + Vec2{-12, 0});
+    up(bucketInLayer(2) + Vec2{-12, 0});
+    EXPECT_EQ(view->colourIndex(), 1);
+    driver.advance(2);
+    const float offset = view->colourStrip()->contentOffset().x;
+    tapLayer(bucketInLayer(3, offset), kSquash);
+    EXPECT_EQ(view->colourIndex(), 3);
+}
+
+TEST_F(ColouringTest, ClearWipesAndTheBucketsWaitForThePaintTool) {
+    start();
+    chooseBucket(2);
+    stroke({300, 700}, {400, 700});
+    tapLayer({568, 260}, kSquash);  // clear
+    EXPECT_EQ(countAudio("effect RemoveItemsSFX.mp3"), 1);
+    EXPECT_FALSE(view->colourSelected());
+    EXPECT_EQ(view->toolIcon(3)->opacity(), 150);
+    EXPECT_EQ(view->toolIcon(1)->opacity(), 255);
+    driver.advance(0.6);
+    chooseBucket(3);
+    EXPECT_FALSE(view->colourSelected());
+
+    tapLayer({178, 260}, kSquash);  // paint
+    EXPECT_EQ(view->toolIcon(1)->opacity(), 250);
+    driver.advance(0.35);
+    for (int k = 1; k <= 14; ++k) EXPECT_EQ(view->bucket(k)->opacity(), k <= 9 ? 255 : 254) << "bucket " << k;
+    driver.advance(0.3);
+    EXPECT_EQ(view->toolIcon(2)->opacity(), 255) << "the camera wakes with the paint tool";
+    chooseBucket(4);
+    EXPECT_EQ(view->colourIndex(), 4);
+    for (int k = 1; k <= 14; ++k) EXPECT_EQ(view->bucket(k)->opacity(), k == 4 ? 254 : 255) << "bucket " << k;
+}
+
+TEST_F(ColouringTest, ACancelledStrokeEndsSoTheNextTouchDoesNotContinueIt) {
+    start();
+    chooseBucket(1);
+    down({300, 700});
+    move({340, 700});
+    const int before = view->stampsDrawn();
+    engine::EventDispatcher::shared().touchCancelled(0, at({340, 700}));
+    driver.frames(1);
+    EXPECT_FALSE(view->strokeOnPicture());
+    // A new touch below the picture that moves onto it paints nothing.
+    stroke({384, 320}, {384, 600});
+    EXPECT_EQ(view->stampsDrawn(), before);
+}
+
+TEST_F(ColouringTest, ASaveThatFailsIsReportedAsAFailureWithNoHostCallAndNoCheer) {
+    installFullHost();
+    start();
+    chooseBucket(1);
+    stroke({300, 700}, {400, 700});
+    tapLayer({373, 260}, kSquash);  // camera
+    driver.advance(1);
+    EXPECT_EQ(countAudio("effect Camera.mp3"), 1);
+    EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 0);
+    EXPECT_EQ(countLog("message box: Image Save: The picture could not be saved."), 1);
+    EXPECT_EQ(countHost("SaveImageToGallery"), 0);
+    EXPECT_EQ(countAudio("effect cheer.mp3"), 0);
+    EXPECT_EQ(view->toolFrame(2)->imageName(), "ColorView_ThumbIcon.png");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The hub and the three games drawn with the real assets in a 540 x 960 offscreen window,
+// at the moments worth looking at. With GV_SCREENSHOT_DIR set the frames are saved there
+// as PNGs.
+#include <cstdlib>
+
+#include "action/action.h"
+#include "gfx/screenshot.h"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gfx/image.h"
+#include "gfx/texture_cache.h"
+#include "minigames/balloon/minigame_ballon_view.h"
+#include "minigames/colouring/colordraw_view10.h"
+#include "minigames/jigsaw/jigsaw_view10.h"
+#include "minigames/hub/minigame_main_level_screen.h"
+#include "minigames/hub/minigame_sub_level_screen.h"
+#include "minigames/minigame_common.h"
+#include "support/headless_gl.h"
+#include "minigame_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+class MinigamesDraw : public mgtest::MinigameFixture {
+protected:
+    static void SetUpTestSuite() {
+        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
+        ASSERT_NE(gl->window, nullptr);
+    }
+    static void TearDownTestSuite() {
+        engine::Director::shared().reset();
+        gl.reset();
+    }
+    void SetUp() override {
+        ASSERT_NE(gl->context, nullptr);
+        const engine::PixelSize drawable = gl->window->drawableSize();
+        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
+        minigame::setFixedSeed(5);
+    }
+    void TearDown() override { minigame::setFixedSeed(std::nullopt); }
+
+    void shoot(const std::string& name) {
+        engine::Director::shared().draw(*gl->context);
+        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/minigames_" + name + ".png"));
+        }
+    }
+
+    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
+};
+
+TEST_F(MinigamesDraw, TheHubWithALockedGameAndItsOffer) {
+    setGameOpen(1, false);
+    run(Minigame_MainLevelScreen::createScene());
+    driver.advance(2.5);
+    shoot("hub_locked");
+    tapLayer({204, 581}, 0.8f);
+    driver.advance(0.5);
+    shoot("hub_video_offer");
+}
+
+TEST_F(MinigamesDraw, ThePictureChoices) {
+    for (int game : {1, 3}) {
+        WhichMinigame = game;
+        run(Minigame_SubLevelScreen::createScene());
+        driver.advance(2.5);
+        shoot(engine::log::format("pictures_%d", game));
+    }
+}
+
+TEST_F(MinigamesDraw, BalloonsRisingWithABadOneAndTheGameOver) {
+    run(Minigame_BallonView::createScene());
+    auto* game = screen<Minigame_BallonView>();
+    driver.advance(2);
+    bool badSeen = false;
+    for (int i = 0; i < 12 || !badSeen; ++i) {
+        game->BallonAction();
+        badSeen = badSeen || game->liveBalloons().back().bad;
+        driver.advance(1.6);
+    }
+    shoot("balloons_rising");
+    int popped = 0;
+    while (game->livesLost() < 3 && popped < 100) {
+        game->BallonAction();
+        const auto& b = game->liveBalloons().back();
+        engine::stopAllActions(b.node);
+        b.node->setPosition(384, 500);
+        tapLayer({384, 610}, 0.8f);
+        driver.advance(0.7);
+        ++popped;
+    }
+    driver.advance(1.5);
+    shoot("balloons_game_over");
+}
+
+TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHandedToTheHost) {
+    installFullHost();
+    std::vector<std::string> galleryArguments;
+    engine::HostCalls::shared().registerMethod(AppActivityClassName, "SaveImageToGallery", "(Ljava/lang/String;)V",
+                                               [&](const std::vector<std::string>& arguments) {
+                                                   galleryArguments.insert(galleryArguments.end(), arguments.begin(),
+                                                                           arguments.end());
+                                                   return engine::HostValue{};
+                                               });
+    WhichMG_SubItm = 1;
+    run(ColorDraw_View10::createScene());
+    auto* view = screen<ColorDraw_View10>();
+    driver.advance(1.2);
+    constexpr float kSquash = 0.7f;
+    // The colour tray's strip starts at layer (84, 26); bucket k stands at x 80 + 100 (k - 1).
+    auto bucket = [&](int k) { tapLayer({84.0f + 80 + 100 * (k - 1), 26 + 20 + 50}, kSquash); };
+    auto paint = [&](std::vector<Vec2> path) {
+        std::vector<Vec2> points;
+        for (Vec2 p : path) points.push_back(onScreen(p, kSquash));
+        driver.drag(points, 6);
+    };
+    // Back and forth across a box, rows 20 points apart.
+    auto fill = [&](float left, float right, float bottom, float top) {
+        std::vector<Vec2> path;
+        bool rightward = true;
+        for (float y = bottom; y <= top; y += 20, rightward = !rightward) {
+            path.push_back({rightward ? left : right, y});
+            path.push_back({rightward ? right : left, y});
+        }
+        paint(path);
+    };
+    bucket(4);  // the hat
+    fill(290, 330, 800, 930);
+    fill(250, 370, 740, 800);
+    bucket(1);  // the pumpkin's left half
+    fill(180, 300, 500, 640);
+    bucket(3);  // the brim and a star
+    fill(200, 440, 712, 724);
+    fill(640, 670, 860, 890);
+    driver.advance(0.5);
+    shoot("colouring_half_painted");
+
+    const std::string photo = engine::Files::shared().writableDir() + "PhotoShoot_Photo.png";
+    const auto texturesBefore = engine::TextureCache::shared().size();
+    tapLayer({373, 260}, kSquash);  // camera
+    EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 1);
+    EXPECT_EQ(galleryArguments, (std::vector<std::string>{"/PhotoShoot_Photo.png"}));
+    ASSERT_TRUE(std::filesystem::exists(photo));
+    std::ifstream file(photo, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto picture = engine::pngSize(bytes);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(*picture, (engine::ImageSize{768, 1024}));
+    // The images on screen keep their one texture: the cache still hands out the same one.
+    EXPECT_EQ(engine::TextureCache::shared().get("ColorView_BG.png"), view->background()->texture());
+    EXPECT_LE(engine::TextureCache::shared().size(), texturesBefore);
+    driver.advance(0.7);
+    EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
+    shoot("colouring_saved");
+    if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
+        std::filesystem::copy_file(photo, std::string(dir) + "/minigames_colouring_photo.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // A second save replaces the file and celebrates no more.
+    paint({{400, 500}, {460, 470}, {500, 520}});
+    tapLayer({373, 260}, kSquash);
+    driver.advance(0.7);
+    EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 2);
+    EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
+    EXPECT_EQ(view->savesMade(), 2);
+}
+
+TEST_F(MinigamesDraw, JigsawShuffledHalfDoneAndComplete) {
+    constexpr float kSquash = 0.7f;
+    constexpr Vec2 kHomes[12] = {{209, 851}, {390, 823}, {566, 850}, {178, 669}, {390, 668}, {599, 668},
+                                 {209, 484}, {388, 483}, {568, 484}, {178, 331}, {388, 302}, {600, 331}};
+    constexpr Vec2 kSlots[4] = {{148, 60}, {312, 55}, {461, 60}, {628, 61}};
+    WhichMG_SubItm = 1;
+    run(Jigsaw_View10::createScene());
+    auto* view = screen<Jigsaw_View10>();
+    driver.advance(1.5);
+    shoot("jigsaw_shuffled");
+    for (int i = 0; i < 12; ++i) {
+        const int piece = view->pieceOrder()[i] + 1;
+        driver.drag({onScreen(kSlots[i % 4], kSquash), onScreen(kHomes[piece - 1], kSquash)}, 12);
+        // A refill fades in by 0.1 s per place in the order; the last piece settles in 0.3 s,
+        // then the full picture takes 0.5 s to come in.
+        driver.advance(i == 11 ? 1.0 : i % 4 == 3 ? 2.0 : 0.7);
+        if (i == 5) shoot("jigsaw_half_done");
+    }
+    shoot("jigsaw_complete");
+    EXPECT_EQ(view->placedCount(), 12);
+}
+
+}  // namespace
