@@ -67,8 +67,10 @@ void Canvas::visitInto(Node& node) {
     node.visit(*ctx, parentToWorld, static_cast<std::uint8_t>(opacity), color);
 }
 
-void Canvas::stamp(Sprite& brush) {
-    if (RenderContext* ctx = impl_->drawing) brush.visit(*ctx, Affine::identity(), 255, kWhite);
+void Canvas::stamp(Sprite& brush) { stamp(brush, Affine::identity()); }
+
+void Canvas::stamp(Sprite& brush, const Affine& parentToWorld) {
+    if (RenderContext* ctx = impl_->drawing) brush.visit(*ctx, parentToWorld, 255, kWhite);
 }
 
 void Canvas::end() {

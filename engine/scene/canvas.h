@@ -31,6 +31,9 @@ public:
     void beginWithClear(Color4F color);          // clears first
     void visitInto(Node& node);                  // draws the node's subtree as the scene would
     void stamp(Sprite& brush);                   // draws a node that is in no scene, with its blend
+    // The same, the brush's transform taken in the space `parentToWorld` maps to the world
+    // (a layer's space), so its scale and rotation are those it has in that space.
+    void stamp(Sprite& brush, const Affine& parentToWorld);
     void end();                                  // sends what was drawn to the canvas
     void clear(Color4F color);                   // at once, outside begin/end
     bool isOpen() const;

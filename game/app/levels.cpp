@@ -1,12 +1,16 @@
 #include "app/levels.h"
 
+#include "activities/backspa/backspa_view.h"
 #include "activities/cocktail/cocktail_view.h"
 #include "activities/lollipop/lollipop_view.h"
+#include "activities/nailsalon/nailsalon_view.h"
 #include "activities/pumpkin/pumpkin_view.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/backspa_autoplay.h"
 #include "autoplay/cocktail_autoplay.h"
 #include "autoplay/lollipop_autoplay.h"
 #include "autoplay/minigames_autoplay.h"
+#include "autoplay/nailsalon_autoplay.h"
 #include "autoplay/pumpkin_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 #include "minigames/hub/minigame_main_level_screen.h"
@@ -23,6 +27,8 @@ int runningStep() {
 // 7 lollipop, 8 cocktail, 9 mini-game hub.
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
+    {2, "back spa", &BackSpaView::createScene, &autoplay::playBackSpa, &runningStep<BackSpaView>},
+    {5, "nail salon", &NailSalonView::createScene, &autoplay::playNailSalon, &runningStep<NailSalonView>},
     {6, "pumpkin", &PumpkinView::createScene, &autoplay::playPumpkin, &runningStep<PumpkinView>},
     {7, "lollipop", &LollipopView::createScene, &autoplay::playLollipop, &runningStep<LollipopView>},
     {8, "cocktail", &CoktailView::createScene, &autoplay::playCocktail, &runningStep<CoktailView>},

@@ -53,6 +53,7 @@ std::optional<engine::Vec2> centreOnScreen(const engine::Node* node);
 
 LevelPlayer playerFor(int level);
 
+
 // The layer of the running scene, if it is a T.
 template <class T>
 T* runningLayer() {

@@ -45,7 +45,7 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
 
     TouchHandlers handlers;
     handlers.began = [this](const Touch& touch) { return began(touch.location); };
-    handlers.moved = [this](const Touch& touch) { moved(touch.location); };
+    handlers.moved = [this](const Touch& touch) { moved(touch.location, touch.previousLocation); };
     handlers.ended = [this](const Touch& touch) { ended(touch.location); };
     handlers.cancelled = [this](const Touch& touch) { ended(touch.location); };
     addTouchListener(this, std::move(handlers));
@@ -104,16 +104,17 @@ bool Activity::began(Vec2 world) {
     return true;
 }
 
-void Activity::moved(Vec2 world) {
+void Activity::moved(Vec2 world, Vec2 previousWorld) {
     if (!touchActive_ || isInputLocked()) return;
     lastPoint_ = convertToNodeSpace(world);
+    previousPoint_ = convertToNodeSpace(previousWorld);
     touchMoved(lastPoint_);
 }
 
 void Activity::ended(Vec2 world) {
     if (!touchActive_) return;
     touchActive_ = false;
-    if (isInputLocked()) return;
+    if (isInputLocked() && !holdsTool()) return;
     lastPoint_ = convertToNodeSpace(world);
     touchEnded(lastPoint_);
 }

@@ -83,6 +83,14 @@ protected:
     virtual void touchMoved(engine::Vec2 point) = 0;
     virtual void touchEnded(engine::Vec2 point) = 0;
 
+    // Where the touch was at its event before the current one, in layer space (during
+    // touchMoved: the previous move, or where it began).
+    engine::Vec2 previousTouchPoint() const { return previousPoint_; }
+
+    // True while the finger holds one of the level's tools: its release then reaches
+    // touchEnded even during an input lock, so no tool stays in a hand that has gone.
+    virtual bool holdsTool() const { return false; }
+
     // Input waits while this node runs any action.
     void setInputLock(engine::Node* node) { lock_ = node; }
     engine::Node* inputLock() const { return lock_; }
@@ -100,7 +108,7 @@ protected:
 
 private:
     bool began(engine::Vec2 world);
-    void moved(engine::Vec2 world);
+    void moved(engine::Vec2 world, engine::Vec2 previousWorld);
     void ended(engine::Vec2 world);
     void endLevelTouch();
     void toggleExitPrompt();
@@ -112,6 +120,7 @@ private:
     engine::Sprite* nextButton_ = nullptr;
     engine::Node* lock_ = nullptr;
     engine::Vec2 lastPoint_;
+    engine::Vec2 previousPoint_;
     double idleSince_ = 0;
     bool touchActive_ = false;
     bool togglePending_ = false;

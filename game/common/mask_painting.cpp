@@ -71,6 +71,34 @@ int StampStroke(Canvas& canvas, const Node& space, const Brush& brush, Vec2 stam
     return static_cast<int>(positions.size());
 }
 
+std::vector<Vec2> strokeTowardPrevious(Vec2 current, Vec2 previous, Vec2 offset, StrokeMinimum minimum) {
+    std::vector<Vec2> positions;
+    const float d = current.distance(previous);
+    const bool longEnough = minimum.inclusive ? d >= minimum.distance : d > minimum.distance;
+    if (!longEnough) return positions;
+    const int count = static_cast<int>(std::floor(d));
+    positions.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / d;
+        positions.push_back(current + (previous - current) * t + offset);
+    }
+    return positions;
+}
+
+void StampAt(Canvas& canvas, const Node& space, const Brush& brush, std::span<const Vec2> positions) {
+    if (positions.empty()) return;
+    const Affine layerToWorld = space.nodeToWorldTransform();
+    canvas.begin();
+    for (const Vec2& at : positions) {
+        auto stamp = makeStamp(brush);
+        stamp->setScale(brush.scaleX, brush.scaleY);
+        stamp->setPosition(at);
+        canvas.stamp(*stamp, layerToWorld);
+    }
+    canvas.end();
+    flushRenderer();
+}
+
 bool SweepCheckpoints(const Node& probe, std::span<Node* const> checkpoints, int& counter, int threshold) {
     const Rect probeBox = probe.boundingBox();
     for (Node* checkpoint : checkpoints) {
@@ -87,17 +115,33 @@ void ResetCheckpoints(std::span<Node* const> checkpoints) {
 
 void RevealCanvas(Canvas& canvas) { canvas.clear(kTransparent); }
 
-void SnapshotInto(Canvas& canvas, Node& layer, std::span<Node* const> nodes) {
+namespace {
+
+void drawSnapshot(Canvas& canvas, Node& layer, std::span<Node* const> nodes, bool clearFirst) {
     flushRenderer();
     const float squash = layer.scaleY();
     layer.setScaleY(1);
-    canvas.beginWithClear(kTransparent);
+    if (clearFirst) {
+        canvas.beginWithClear(kTransparent);
+    } else {
+        canvas.begin();
+    }
     for (Node* node : nodes) {
         if (node->isVisible()) canvas.visitInto(*node);
     }
     canvas.end();
     layer.setScaleY(squash);
     flushRenderer();
+}
+
+}  // namespace
+
+void SnapshotInto(Canvas& canvas, Node& layer, std::span<Node* const> nodes) {
+    drawSnapshot(canvas, layer, nodes, true);
+}
+
+void SnapshotOnto(Canvas& canvas, Node& layer, std::span<Node* const> nodes) {
+    drawSnapshot(canvas, layer, nodes, false);
 }
 
 void MaskSprite(Node& layer, ClippingNode*& overlay, const std::string& stencilImage, Vec2 stencilPosition,

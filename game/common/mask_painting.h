@@ -47,6 +47,25 @@ std::vector<engine::Vec2> strokeStampPositions(engine::Vec2 last, engine::Vec2 c
 int StampStroke(engine::Canvas& canvas, const engine::Node& space, const Brush& brush, engine::Vec2 stampOffset,
                 engine::Vec2& lastStrokePoint, engine::Vec2 currentStrokePoint);
 
+// How short a move may be and still stamp: longer than `distance`, or, when `inclusive`,
+// exactly `distance` too.
+struct StrokeMinimum {
+    float distance;
+    bool inclusive;
+};
+
+// The back spa's stroke, which needs no stored point: from the touch's current point back
+// toward its previous one, stamps at current + (i / d) (previous - current) + offset for
+// i = 0 .. floor(d) - 1; none when the move is shorter than the minimum.
+std::vector<engine::Vec2> strokeTowardPrevious(engine::Vec2 current, engine::Vec2 previous, engine::Vec2 offset,
+                                               StrokeMinimum minimum);
+
+// Draws one stamp at each position (points of `space`, the layer that holds the canvas) and
+// flushes them. Each stamp has the brush's scale and rotation in the layer's own space, so
+// a turned, stretched brush keeps its shape under the layer's squash.
+void StampAt(engine::Canvas& canvas, const engine::Node& space, const Brush& brush,
+             std::span<const engine::Vec2> positions);
+
 // Checkpoint opacities: untouched, and covered in the current step.
 inline constexpr int kCheckpointUntouched = 255;
 inline constexpr int kCheckpointCovered = 254;
@@ -67,6 +86,8 @@ void RevealCanvas(engine::Canvas& canvas);
 // vertical squash of `layer` is lifted while drawing and put back after. The renderer is
 // flushed before and after, so that the canvas holds the snapshot before the next frame.
 void SnapshotInto(engine::Canvas& canvas, engine::Node& layer, std::span<engine::Node* const> nodes);
+// The same without the clear: the nodes are drawn over what the canvas holds.
+void SnapshotOnto(engine::Canvas& canvas, engine::Node& layer, std::span<engine::Node* const> nodes);
 
 // The nail salon's overlay with holes: the content image (then "NailSalon_Hand.png") is
 // drawn only where the stencil image is transparent. Replaces `overlay` (removed from the

@@ -9,6 +9,7 @@
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
 #include "scene/canvas.h"
+#include "scene/clipping_node.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "support/gl_fixture.h"
@@ -98,6 +99,82 @@ TEST_F(MaskPaintingDraw, EraseStrokePunchesHolesOnlyWhereStampsFellAndRevealClea
     const engine::Image cleared = maskCanvas->readPixels();
     EXPECT_EQ(at(cleared, {384, 512}).a, 0);
     EXPECT_EQ(at(cleared, {300, 530}).a, 0);
+}
+
+TEST_F(MaskPaintingDraw, SnapshotOntoDrawsOverWhatTheCanvasHolds) {
+    maskCanvas->clear({0, 0, 1, 1});  // blue everywhere
+    engine::Node* nodes[] = {faceSprite};
+    SnapshotOnto(*maskCanvas, *layer, nodes);
+    EXPECT_FLOAT_EQ(layer->scaleY(), 0.8f);
+    const engine::Image pixels = maskCanvas->readPixels();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(at(pixels, {384, 512}).r, 200);  // the face, at design size
+    EXPECT_EQ(at(pixels, {384, 620}).b, 255);  // above it the blue is still there
+    EXPECT_EQ(at(pixels, {384, 620}).a, 255);
+}
+
+TEST_F(MaskPaintingDraw, ATurnedStretchedBrushKeepsItsShapeInTheLayerUnderTheSquash) {
+    maskCanvas->clear({1, 1, 1, 1});
+    // A 10-point brush at scale 5 x 3 is a 50 x 30 rub; turned 45 degrees clockwise its
+    // long axis runs from the upper left to the lower right (y upward).
+    Brush brush;
+    brush.image = "brush.png";
+    brush.scaleX = 5;
+    brush.scaleY = 3;
+    brush.rotation = 45;
+    const Vec2 centre{384, 500};
+    const Vec2 stamp[] = {centre};
+    StampAt(*maskCanvas, *layer, brush, stamp);
+    const engine::Image pixels = maskCanvas->readPixels();
+    ASSERT_FALSE(pixels.empty());
+    const float d = 0.7071f;
+    EXPECT_EQ(at(pixels, centre).a, 0);
+    EXPECT_EQ(at(pixels, centre + Vec2{d, -d} * 22).a, 0);    // along the long axis, within 25
+    EXPECT_EQ(at(pixels, centre + Vec2{-d, d} * 22).a, 0);
+    EXPECT_EQ(at(pixels, centre + Vec2{d, d} * 22).a, 255);   // across it, past 15
+    EXPECT_EQ(at(pixels, centre + Vec2{-d, -d} * 22).a, 255);
+    EXPECT_EQ(at(pixels, centre + Vec2{d, d} * 11).a, 0);     // across it, within 15
+    EXPECT_EQ(at(pixels, centre + Vec2{d, -d} * 29).a, 255);  // along it, past 25
+    // Straight right the turned 30-point side reaches 15 / 0.707 = 21 points; a brush that
+    // took its squash in screen space instead would reach only 17 here.
+    EXPECT_EQ(at(pixels, centre + Vec2{19, 0}).a, 0);
+    EXPECT_EQ(at(pixels, centre + Vec2{-19, 0}).a, 0);
+    EXPECT_EQ(at(pixels, centre + Vec2{24, 0}).a, 255);
+}
+
+TEST_F(MaskPaintingDraw, PaintShowsThroughTheNailHoleAndNowhereElseUnderTheSquash) {
+    saveSolid("nail.png", 100, 100, {255, 255, 255, 255});
+    saveSolid("cover.png", 768, 1024, {0, 0, 255, 255});
+    maskCanvas->clear({1, 0, 0, 1});  // paint everywhere on the canvas beneath
+    engine::ClippingNode* overlay = nullptr;
+    MaskSprite(*layer, overlay, "nail.png", {384, 512}, "cover.png", {384, 512});
+    ASSERT_NE(overlay, nullptr);
+    faceSprite->setVisible(false);
+
+    // The screen as the layer shows it: a canvas of the whole window, in world space.
+    auto screen = engine::Canvas::create(768, 1024);
+    screen->setPosition(384, 512);
+    screen->beginWithClear({0, 0, 0, 0});
+    screen->visitInto(*layer);
+    screen->end();
+    const engine::Image pixels = screen->readPixels();
+    ASSERT_FALSE(pixels.empty());
+    // The nail is 100 x 100 at the centre of the layer: x 334 to 434, and, squashed about
+    // y 512, y 472 to 552 on the screen.
+    EXPECT_EQ(at(pixels, {384, 512}).r, 255);
+    EXPECT_EQ(at(pixels, {430, 545}).r, 255);
+    EXPECT_EQ(at(pixels, {384, 560}).b, 255);  // inside the unsquashed nail, outside the squashed one
+    EXPECT_EQ(at(pixels, {384, 560}).r, 0);
+    EXPECT_EQ(at(pixels, {440, 512}).b, 255);
+    EXPECT_EQ(at(pixels, {200, 300}).b, 255);
+
+    // A second call replaces the overlay rather than stacking another.
+    engine::ClippingNode* first = overlay;
+    MaskSprite(*layer, overlay, "nail.png", {384, 512}, "cover.png", {384, 512});
+    EXPECT_NE(overlay, first);
+    int overlays = 0;
+    for (const auto& child : layer->children()) overlays += dynamic_cast<engine::ClippingNode*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(overlays, 1);
 }
 
 }  // namespace

@@ -73,6 +73,41 @@ TEST(StrokeStamps, SlowMovesAddUpToTheSameStampsAsAFastOne) {
     EXPECT_EQ(drawn, 200);
 }
 
+// The back spa's stroke runs from the current point back toward the previous one; the
+// cream stamps for moves longer than 1 point, the towel from exactly 1 point on.
+struct TowardCase {
+    const char* name;
+    Vec2 current, previous;
+    StrokeMinimum minimum;
+    int stamps;
+    float lastT;  // t of the last stamp, from the current point toward the previous one
+};
+
+TEST(StrokeStamps, TheBackSpaStrokeRunsTowardThePreviousPoint) {
+    const StrokeMinimum cream{1, false};
+    const StrokeMinimum towel{1, true};
+    const TowardCase cases[] = {
+        {"cream, 1 point", {100, 100}, {101, 100}, cream, 0, 0},
+        {"towel, 1 point", {100, 100}, {101, 100}, towel, 1, 0},
+        {"towel, under 1 point", {100, 100}, {100.9f, 100}, towel, 0, 0},
+        {"cream, 1.5 points", {100, 100}, {100, 101.5f}, cream, 1, 0},
+        {"cream, 10.7 points", {200, 300}, {189.3f, 300}, cream, 10, 9 / 10.7f},
+        {"towel, diagonal 5 points", {0, 0}, {-3, -4}, towel, 5, 4 / 5.0f},
+    };
+    const Vec2 offset{-60, -100};
+    for (const TowardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Vec2> stamps = strokeTowardPrevious(c.current, c.previous, offset, c.minimum);
+        ASSERT_EQ(static_cast<int>(stamps.size()), c.stamps);
+        if (stamps.empty()) continue;
+        EXPECT_FLOAT_EQ(stamps.front().x, c.current.x - 60);
+        EXPECT_FLOAT_EQ(stamps.front().y, c.current.y - 100);
+        const Vec2 expectedLast = c.current + (c.previous - c.current) * c.lastT + offset;
+        EXPECT_NEAR(stamps.back().x, expectedLast.x, 1e-4);
+        EXPECT_NEAR(stamps.back().y, expectedLast.y, 1e-4);
+    }
+}
+
 // Checkpoints of 30 x 30 points at x = 0, 40, 80, ... on one row, and a probe over them.
 class Sweep : public ::testing::Test {
 protected:
