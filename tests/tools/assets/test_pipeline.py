@@ -186,6 +186,38 @@ class PipelineTest(unittest.TestCase):
         (self.source / "images/shapes/Broken.svg").write_text(LAMP_TEMPLATE.replace("{{colour}}", "#fff"))
         self.assertEqual(self.build().built, ["Broken.png"])
 
+    def test_one_variant_table_through_several_templates(self):
+        (self.source / "images/lamps/Glow.family.toml").write_text(textwrap.dedent("""\
+            [[render]]
+            template = "lamp.svg.tmpl"
+            name = "Glow_{{n}}.png"
+            [[render]]
+            template = "card.svg.tmpl"
+            name = "GlowCard_{{n}}.png"
+            size = "12"
+            [[variant]]
+            n = 1
+            colour = "#ff6fae"
+            [[variant]]
+            n = 2
+            colour = "#3fd0c9"
+            size = "14"
+            """))
+        (self.source / "images/lamps/card.svg.tmpl").write_text(
+            LAMP_TEMPLATE.replace('"10"', '"{{size}}"'))
+        jobs = {job.outputs[0]: job.args.get("svg", "") for job in pipeline.plan(self.source)
+                if job.outputs[0].startswith("Glow") and job.outputs[0].endswith(".png")}
+        self.assertEqual(sorted(jobs), ["GlowCard_1.png", "GlowCard_2.png", "Glow_1.png", "Glow_2.png"])
+        self.assertIn('fill="#3fd0c9"', jobs["Glow_2.png"])
+        self.assertIn('width="12"', jobs["GlowCard_1.png"])   # the render's own value
+        self.assertIn('width="14"', jobs["GlowCard_2.png"])   # the variant's wins
+        (self.source / "images/lamps/Glow.family.toml").write_text('template = "lamp.svg.tmpl"\n[[render]]\n'
+                                                                  'template = "lamp.svg.tmpl"\nname = "G.png"\n'
+                                                                  '[[variant]]\ncolour = "#fff"\n')
+        with self.assertRaises(pipeline.AssetError) as raised:
+            pipeline.plan(self.source)
+        self.assertIn("either one template or [[render]] tables", str(raised.exception))
+
     def test_bad_sources_are_refused_with_their_file_named(self):
         cases = [
             ("particles/Bad.plist", particle("Soft.png", speed=None), "speed must be a number"),

@@ -11,6 +11,13 @@ Sources, under assets/images/ (and the particle textures under assets/particles/
       name = "Load_Pumpkin_1.png"
       eyes = "#ffcf40"                        # every {{eyes}} in the template
   A placeholder that the variant does not define is an error.
+  One table of variants can also be drawn through several templates (an item on the face and
+  its thumbnail): instead of template, give [[render]] tables, each with its template, a name
+  pattern filled from the variant, and values of its own that the variant's override:
+      [[render]]
+      template = "lips.svg.tmpl"
+      name = "MK_UseItems_2_{{n}}.png"
+      place = "translate(70,40)"
 - data-trim="true" on the root <svg> crops the fully transparent margin. The anchor points
   that the game sets then refer to the cropped box, so trim only images whose anchors do not
   need the drawn frame.
@@ -64,27 +71,42 @@ def _job(name: str, svg: str, source: str) -> Job:
                source=source, tools=("rsvg-convert",), cost=0.3)
 
 
+def _read_template(path: pathlib.Path, name, root: pathlib.Path, where: str) -> str:
+    if not isinstance(name, str):
+        raise AssetError(f'{where}: needs template = "file.svg.tmpl" and at least one [[variant]]')
+    try:
+        template = (path.parent / name).read_text(encoding="utf-8")
+    except OSError:
+        raise AssetError(f"{where}: template {name} not found") from None
+    return expand_includes(template, root, where)
+
+
 def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Path) -> list[Job]:
     where = str(path.relative_to(source_dir))
     try:
         family = tomllib.loads(path.read_text(encoding="utf-8"))
     except tomllib.TOMLDecodeError as error:
         raise AssetError(f"{where}: {error}") from None
-    template_name = family.get("template")
     variants = family.get("variant")
-    if not isinstance(template_name, str) or not isinstance(variants, list) or not variants:
+    if not isinstance(variants, list) or not variants:
         raise AssetError(f'{where}: needs template = "file.svg.tmpl" and at least one [[variant]]')
-    try:
-        template = (path.parent / template_name).read_text(encoding="utf-8")
-    except OSError:
-        raise AssetError(f"{where}: template {template_name} not found") from None
-    template = expand_includes(template, root, where)
+    renders = family.get("render")
+    if renders is None:
+        renders = [{"template": family.get("template"), "name": "{{name}}"}]
+    elif not isinstance(renders, list) or not renders or "template" in family:
+        raise AssetError(f"{where}: give either one template or [[render]] tables, each with a template and a name")
     jobs = []
-    for index, variant in enumerate(variants, 1):
-        name = variant.get("name")
-        if not isinstance(name, str) or not name.endswith(".png"):
-            raise AssetError(f'{where}: variant {index} needs name = "Something.png"')
-        jobs.append(_job(name, fill_template(template, variant, f"{where} ({name})"), f"{where} ({name})"))
+    for render_index, render in enumerate(renders, 1):
+        template = _read_template(path, render.get("template"), root, where)
+        pattern = render.get("name")
+        if not isinstance(pattern, str):
+            raise AssetError(f'{where}: render {render_index} needs name = "Something_{{{{n}}}}.png"')
+        for index, variant in enumerate(variants, 1):
+            values = {**render, **variant}
+            name = fill_template(pattern, values, f"{where} (variant {index})")
+            if not name.endswith(".png"):
+                raise AssetError(f'{where}: variant {index} needs name = "Something.png"')
+            jobs.append(_job(name, fill_template(template, values, f"{where} ({name})"), f"{where} ({name})"))
     return jobs
 
 
