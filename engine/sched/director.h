@@ -44,6 +44,8 @@ public:
     // The outgoing scene while a transition runs, else null.
     Scene* outgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
+    // A replacement asked for this frame and not yet applied.
+    bool hasPendingScene() const { return hasPending_; }
     const Transition& transition() const { return transition_; }
     // 0 to 1 through the running transition.
     double transitionProgress() const;

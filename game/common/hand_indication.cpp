@@ -57,7 +57,12 @@ void Hand_Indication::park(Node* node) {
     node->setPosition(kParked);
 }
 
-void Hand_Indication::OneWayMove(Vec2 from, Vec2 to, int rotation, float delay, float scale, std::int32_t count) {
+Vec2 Hand_Indication::local(Vec2 screenPoint) const { return convertToNodeSpace(screenPoint); }
+
+void Hand_Indication::OneWayMove(Vec2 screenFrom, Vec2 screenTo, int rotation, float delay, float scale,
+                                 std::int32_t count) {
+    const Vec2 from = local(screenFrom);
+    const Vec2 to = local(screenTo);
     hand_->setPosition(from);
     hand_->setRotation(static_cast<float>(rotation));
     hand_->setScale(scale);
@@ -70,7 +75,7 @@ void Hand_Indication::OneWayMove(Vec2 from, Vec2 to, int rotation, float delay, 
 
 void Hand_Indication::Blink(Vec2 point, int rotation, float delay, float scale, std::int32_t count) {
     stopAllActions(hand_);
-    hand_->setPosition(point);
+    hand_->setPosition(local(point));
     hand_->setRotation(static_cast<float>(rotation));
     hand_->setScale(scale);
     runAction(hand_, sequence(engine::delay(delay),
@@ -82,7 +87,7 @@ void Hand_Indication::Blink(Vec2 point, int rotation, float delay, float scale, 
 void Hand_Indication::HideHand() { park(hand_); }
 
 void Hand_Indication::Round1Indi1(Vec2 point, float delay, std::int32_t count) {
-    ring_->setPosition(point);
+    ring_->setPosition(local(point));
     runAction(ring_, sequence(engine::delay(delay), fadeTo(L::kRingFadeInSeconds, 255),
                               repeat(sequence(scaleTo(L::kRingHalfSeconds, L::kRingLarge),
                                               scaleTo(L::kRingHalfSeconds, L::kRingSmall)),
@@ -98,7 +103,7 @@ void Hand_Indication::Particle(Vec2 point, float delay, bool ending) {
     const L::Burst& burst = ending ? L::kEndingBurst : L::kStepBurst;
     auto created = ParticleSystem::create(burst.plist);
     created->setScale(1);
-    created->setPosition(point);
+    created->setPosition(local(point));
     created->stopSystem();
     ParticleSystem* particle = addChild(std::move(created));
     (ending ? endingParticle_ : stepParticle_) = particle;
@@ -119,10 +124,16 @@ void Hand_Indication::Apprisiation() {
 void Hand_Indication::ExitePopup() {
     exitPrompt_ = addExitPrompt(this, kExitPromptZ, L::kExitPrompt,
                                 [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
-    exitPrompt_->setScaleY(L::kPromptSquash);
+    promptOpen_ = true;
+    // One squash on the screen, whatever the overlay's parent already applies: inside a
+    // squashed activity a second one would flatten the prompt and uncover its edges.
+    float inherited = 1;
+    for (const Node* n = this; n; n = n->parent()) inherited *= n->scaleY();
+    exitPrompt_->setScaleY(inherited != 0 ? L::kPromptSquash / inherited : L::kPromptSquash);
 }
 
 void Hand_Indication::closeExitPrompt() {
+    promptOpen_ = false;
     if (!exitPrompt_) return;
     // Every opening builds a new prompt, so a closed one must go, or each toggle would
     // leave its nodes and listeners behind for the rest of the activity.
@@ -140,7 +151,8 @@ void Hand_Indication::OnButtonClick(PushButton* sender, TouchEventType event) {
         closeExitPrompt();
     } else if (sender->tag() == kYesTag) {
         audio().playEffect(kTapSound);
-        leaveScreen(this, Level_Screen::createScene(), Transition::fade(L::kLeaveFadeSeconds));
+        promptOpen_ = false;
+        leaveScreen(this, &Level_Screen::createScene, Transition::fade(L::kLeaveFadeSeconds));
     } else {
         return;
     }
@@ -161,6 +173,14 @@ void Hand_Indication::ToggleExitPrompt() {
         BridgeClass::Hide_Box_Ad();
         isPopupOpen = false;
     }
+}
+
+void Hand_Indication::CloseExitPrompt() {
+    if (!promptOpen_) return;
+    closeExitPrompt();
+    BridgeClass::Show_Top_Banner_Ad();
+    BridgeClass::Hide_Box_Ad();
+    isPopupOpen = false;
 }
 
 void Hand_Indication::HomeButtonPressed(Node* homeButton) {

@@ -4,6 +4,9 @@
 // particle burst with a sound and a spoken word of praise when a step is done, and the
 // exit prompt. It decides nothing: the activity calls its operations when it wants them.
 //
+// Points are screen points (design space, where they show on the screen); a caller with
+// a node's position in a squashed layer converts it with convertToWorldSpace first.
+//
 // Repeat counts are taken as unsigned, so -1 and -2 run until a hide operation parks
 // the node. A parked node sits far off screen with opacity 0.
 #include <cstdint>
@@ -52,6 +55,11 @@ public:
     void ToggleExitPrompt();
     // The activities' home button: while it is at full opacity, tap sound, pulse, toggle.
     void HomeButtonPressed(engine::Node* homeButton);
+    // Closes an open prompt as No does (the banner back, the box hidden); for a screen
+    // that leaves with its prompt still open.
+    void CloseExitPrompt();
+    // True while a prompt is open and not closing.
+    bool exitPromptOpen() const { return promptOpen_; }
 
     engine::Sprite* hand() const { return hand_; }
     engine::Sprite* ring() const { return ring_; }
@@ -64,6 +72,7 @@ public:
 private:
     void park(engine::Node* node);
     void closeExitPrompt();
+    engine::Vec2 local(engine::Vec2 screenPoint) const;
 
     engine::Sprite* hand_ = nullptr;
     engine::Sprite* ring_ = nullptr;
@@ -72,4 +81,5 @@ private:
     engine::ParticleSystem* endingParticle_ = nullptr;
     engine::Layer* exitPrompt_ = nullptr;
     engine::Vec2 lastTouch_;
+    bool promptOpen_ = false;
 };

@@ -51,8 +51,10 @@ std::vector<Vec2> strokeStampPositions(Vec2 last, Vec2 current, Vec2 offset) {
 int StampStroke(Canvas& canvas, const Node& space, const Brush& brush, Vec2 stampOffset, Vec2& lastStrokePoint,
                 Vec2 currentStrokePoint) {
     const std::vector<Vec2> positions = strokeStampPositions(lastStrokePoint, currentStrokePoint, stampOffset);
-    lastStrokePoint = currentStrokePoint;
+    // A slow finger moves 2 points or less per event: the stroke keeps its start until it
+    // is long enough to stamp, so slow rubbing paints as fast rubbing does.
     if (positions.empty()) return 0;
+    lastStrokePoint = currentStrokePoint;
 
     // Stamps are drawn in world space; they keep the shape they have in the layer's
     // space, squashed with everything else the layer shows.

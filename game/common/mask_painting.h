@@ -41,8 +41,9 @@ std::vector<engine::Vec2> strokeStampPositions(engine::Vec2 last, engine::Vec2 c
 
 // Draws the stamps of one stroke segment into the canvas and flushes them, so that the
 // stroke shows in this frame. Points and offset are in the node space of `space` (the
-// activity layer that holds the canvas). The last stroke point always becomes the
-// current one, also when the move was too short to draw. Returns the stamps drawn.
+// activity layer that holds the canvas). The last stroke point becomes the current one
+// once stamps are drawn; a move too short to draw keeps it, so that slow moves add up.
+// Returns the stamps drawn.
 int StampStroke(engine::Canvas& canvas, const engine::Node& space, const Brush& brush, engine::Vec2 stampOffset,
                 engine::Vec2& lastStrokePoint, engine::Vec2 currentStrokePoint);
 

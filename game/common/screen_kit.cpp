@@ -5,15 +5,27 @@
 
 bool hitTest(const engine::Node* node, engine::Vec2 worldPoint) {
     if (!node || !node->parent()) return false;
+    for (const engine::Node* n = node->parent(); n; n = n->parent()) {
+        if (n->scaleX() == 0 || n->scaleY() == 0) return false;
+    }
     return node->boundingBox().contains(node->parent()->convertToNodeSpace(worldPoint));
 }
 
-void leaveScreen(const engine::Node* from, std::unique_ptr<engine::Scene> next, engine::Transition transition) {
-    const engine::Node* root = from;
+bool isOnRunningScreen(const engine::Node* node) {
+    const engine::Node* root = node;
     while (root && root->parent()) root = root->parent();
-    engine::Director& director = engine::Director::shared();
-    if (!root || root != director.runningScene()) return;
-    director.replaceScene(std::move(next), transition);
+    const engine::Director& director = engine::Director::shared();
+    return root && root == director.runningScene() && !director.hasPendingScene();
+}
+
+bool leaveScreen(const engine::Node* from, const SceneFactory& next, engine::Transition transition,
+                 const std::function<void()>& change) {
+    if (!isOnRunningScreen(from)) return false;
+    if (change) change();
+    auto scene = next ? next() : nullptr;
+    if (!scene) return false;
+    engine::Director::shared().replaceScene(std::move(scene), transition);
+    return true;
 }
 
 std::vector<std::string> numberedImages(const char* pattern, int count) {

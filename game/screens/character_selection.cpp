@@ -60,7 +60,7 @@ CharacterSelection::CharacterSelection() {
 }
 
 void CharacterSelection::goToMainMenu() {
-    leaveScreen(this, MainScreen::createScene(), Transition::crossFade(L::kTransitionSeconds));
+    leaveScreen(this, &MainScreen::createScene, Transition::crossFade(L::kTransitionSeconds));
 }
 
 bool CharacterSelection::touchBegan(Vec2 location) {
@@ -81,7 +81,7 @@ bool CharacterSelection::touchBegan(Vec2 location) {
         TapSound();
         WhichCharacter = n;
         runAction(background_, sequence(delay(L::kChooseDelay), callFunc([this] {
-                                            leaveScreen(this, Level_Screen::createScene(),
+                                            leaveScreen(this, &Level_Screen::createScene,
                                                         Transition::tiledFadeFromTopRight(L::kTransitionSeconds));
                                         }),
                                         delay(L::kChooseLockAfter)));

@@ -100,11 +100,14 @@ void Level_Screen::turnPage(int direction) {
 }
 
 bool Level_Screen::touchBegan(Vec2 location) {
+    if (leaving_) return true;
     if (hitTest(homeButton_, location)) {
+        leaving_ = true;
         audio().playEffect(L::kTapSound);
         runAction(homeButton_, sequence(scaleTo(L::kHomePressHalf, L::kHomePressScale), scaleTo(L::kHomePressHalf, 1)));
         Scheduler::shared().scheduleOnce(this, kHomeRedirectKey, [this](float) { HomeRedirect(); },
                                          L::kHomeRedirectDelay);
+        return true;
     }
 
     // The page buttons and thumbnails wait for a page turn to finish.
@@ -118,6 +121,7 @@ bool Level_Screen::touchBegan(Vec2 location) {
     for (int level = 1; level <= L::kLevelCount; ++level) {
         Sprite* thumbnail = thumbnails_[level - 1];
         if (!hitTest(thumbnail, location) || isRunningAnyAction(pager_)) continue;
+        leaving_ = true;
         playParticle_->setPosition(thumbnail->position());
         playParticle_->resetSystem();
         audio().playEffect(L::kChooseSound);
@@ -125,12 +129,13 @@ bool Level_Screen::touchBegan(Vec2 location) {
         Scheduler::shared().scheduleOnce(this, kRedirectKey, [this](float) { Redirect(); }, L::kRedirectDelay);
         setInputEnabled(false);
         LevelMaintain = pager_->position().x;
+        break;
     }
     return true;
 }
 
-void Level_Screen::Redirect() { leaveScreen(this, LoadingScreen::createScene()); }
+void Level_Screen::Redirect() { leaveScreen(this, &LoadingScreen::createScene); }
 
 void Level_Screen::HomeRedirect() {
-    leaveScreen(this, CharacterSelection::createScene(), Transition::crossFade(L::kToCharactersSeconds));
+    leaveScreen(this, &CharacterSelection::createScene, Transition::crossFade(L::kToCharactersSeconds));
 }

@@ -37,4 +37,6 @@ private:
     engine::Sprite* previousButton_ = nullptr;
     engine::Sprite* homeButton_ = nullptr;
     engine::ParticleSystem* playParticle_ = nullptr;
+    // Set by the first home or thumbnail tap: that tap decides where the screen goes.
+    bool leaving_ = false;
 };

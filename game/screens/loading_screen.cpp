@@ -66,11 +66,11 @@ LoadingScreen::LoadingScreen() {
 void LoadingScreen::OpenLevels() {
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Hide_Box_Ad();
-    if (auto scene = createLevelScene(whichLevel)) {
-        leaveScreen(this, std::move(scene), Transition::crossFade(L::kTransitionSeconds));
+    if (const LevelEntry* level = findLevel(whichLevel)) {
+        leaveScreen(this, level->createScene, Transition::crossFade(L::kTransitionSeconds));
     }
 }
 
 void LoadingScreen::GoToMain() {
-    leaveScreen(this, MainScreen::createScene(), Transition::crossFade(L::kTransitionSeconds));
+    leaveScreen(this, &MainScreen::createScene, Transition::crossFade(L::kTransitionSeconds));
 }

@@ -60,8 +60,13 @@ MainScreen::MainScreen() {
     BridgeClass::Hide_Box_Ad();
     BridgeClass::Hide_Banner_Ad();
 
+    // All nodes share z 0, so they are added in the order they must draw: the title
+    // over the buttons, the play burst over everything but the prompt.
     buildDecoration();
     buildButtons();
+    buildTitle();
+    playParticle_ = addEffect(this, L::kPlayParticle.plist, L::kPlayParticle.position);
+    playParticle_->stopSystem();
     applySoundSwitch();
     buildExitPrompt();
     setScaleY(L::kLayerSquash);
@@ -75,7 +80,9 @@ void MainScreen::buildDecoration() {
     ParticleSystem* smoke = addEffect(this, L::kSmoke.plist, L::kSmoke.position);
     Scheduler::shared().schedule(this, kSmokeKey, [smoke](float) { smoke->resetSystem(); }, L::kSmokeRestartSeconds);
     createSprite(this, L::kCharacter.image, {L::kCharacter.position.x, L::kCharacter.position.y - i5Width}, 1, 1, 0);
+}
 
+void MainScreen::buildTitle() {
     title_ = createSprite(this, L::kTitle.image, L::kTitle.position, 0, 0, 0);
     runAction(title_, sequence(delay(L::kTitleEnterDelay), entrySound(),
                                easeBackOut(scaleTo(L::kTitlePopSeconds, 1))));
@@ -93,9 +100,6 @@ void MainScreen::buildDecoration() {
                            delay(L::kSpiderRestSeconds), easeBackIn(scaleTo(L::kSpiderStretchSeconds, 1)),
                            delay(L::kSpiderRestSeconds))));
     runAction(spider_, rockForever(L::kSpiderSwing, L::kSpiderSwingSeconds, true));
-
-    playParticle_ = addEffect(this, L::kPlayParticle.plist, L::kPlayParticle.position);
-    playParticle_->stopSystem();
 }
 
 void MainScreen::buildButtons() {
@@ -206,5 +210,5 @@ void MainScreen::OnButtonClick(PushButton* sender, TouchEventType event) {
 }
 
 void MainScreen::Redirect() {
-    leaveScreen(this, CharacterSelection::createScene(), Transition::tiledFadeFromTopRight(L::kToCharactersSeconds));
+    leaveScreen(this, &CharacterSelection::createScene, Transition::tiledFadeFromTopRight(L::kToCharactersSeconds));
 }

@@ -31,6 +31,7 @@ public:
 private:
     void buildDecoration();
     void buildButtons();
+    void buildTitle();
     void buildExitPrompt();
     bool touchBegan(engine::Vec2 location);
     void backKey();

@@ -85,6 +85,6 @@ void First_Screen::progress_done() {
         stopProgress();
         percentLabel_->setVisible(false);
         if (AppOpen_Show == 0) BridgeClass::AppOpenMethod();
-        leaveScreen(this, MainScreen::createScene(), Transition::fade(L::kToMenuFadeSeconds));
+        leaveScreen(this, &MainScreen::createScene, Transition::fade(L::kToMenuFadeSeconds));
     }
 }

@@ -2,8 +2,10 @@
 // Nodes, tools, steps and timings of the spa. Design points, y upward; the layer is
 // shown squashed to 0.8 about the screen centre.
 #include <array>
+#include <span>
 
 #include "base/geometry.h"
+#include "common/tool_panel.h"
 
 namespace spa_layout {
 
@@ -146,40 +148,47 @@ inline constexpr float kLayerSquash = 0.8f;
 inline constexpr int kStepCount = 13;
 inline constexpr int kGroupCount = 6;
 
+// What a step does while its tool is dragged; the view dispatches on this, never on the
+// step's number.
+enum class StepKind { Cream, Shower, Towel, Tweezers, PimplePop, EyePads, EyeCovers, NoseStrip, Mist };
+
 struct Step {
     int group;
+    StepKind kind;
     const char* panelImage;
     const char* useImage;
-    Vec2 restPosition;   // with the panel lift already applied
+    Vec2 restPosition;      // with the panel lift already applied
     const char* heldSound;  // looped while the tool is held; null for none
-    Vec2 useToolOffset;  // from the touch point
+    Vec2 useToolOffset;     // from the touch point
     Vec2 probeOffset;
     float probeScale;
+    int threshold;          // what the step must reach: checkpoints, drops, hairs, items, moves
+    int faceMask;           // the mask a cream puts on or a shower washes off; 0 for none
+    bool panelStays;        // the tool's box stays in the panel while an item is carried
+    bool endsGroup;         // the next step opens with the next group
 };
 inline constexpr std::array<Step, kStepCount> kSteps = {{
-    {1, "Spa_BottomTool_1.png", "Spa_UseTool_1.png", {161, 81}, nullptr, {0, 50}, {0, 50}, 3},
-    {1, "Spa_BottomTool_2.png", "Spa_UseTool_2.png", {380, 120}, "Shower.mp3", {0, 100}, {0, 150}, 1},
-    {1, "Spa_BottomTool_3.png", "Spa_UseTool_3.png", {615, 79}, "towel.mp3", {0, 50}, {0, 50}, 2.5f},
-    {2, "Spa_BottomTool_4.png", "Spa_UseTool_4.png", {161, 78}, nullptr, {0, 50}, {-60, 100}, 3},
-    {2, "Spa_BottomTool_2.png", "Spa_UseTool_2.png", {379, 120}, "Shower.mp3", {0, 100}, {0, 150}, 1},
-    {2, "Spa_BottomTool_3.png", "Spa_UseTool_3.png", {612, 79}, "towel.mp3", {0, 50}, {0, 50}, 2.5f},
-    {3, "Spa_BottomTool_5.png", "Spa_UseTool_5.png", {226, 72}, nullptr, {0, 50}, {-80, 50}, 1},
-    {3, "Spa_BottomTool_6.png", "Spa_UseTool_6.png", {564, 84}, nullptr, {0, 50}, {0, 130}, 1},
-    {4, "Spa_BottomTool_7.png", "Spa_UseTool_7.png", {238, 80}, nullptr, {0, 50}, {0, 50}, 1},
-    {4, "Spa_BottomTool_8.png", "Spa_UseTool_8.png", {553, 78}, nullptr, {0, 50}, {0, 130}, 1},
-    {5, "Spa_BottomTool_9.png", "Spa_UseTool_9.png", {243, 73}, nullptr, {0, 50}, {0, 50}, 1},
-    {5, "Spa_BottomTool_10.png", "Spa_UseTool_10.png", {547, 118}, "HairSpray.mp3", {0, 50}, {0, 50}, 1},
-    {6, "Spa_BottomTool_11.png", "Spa_UseTool_11.png", {384, 118}, "ironSteam.mp3", {0, 50}, {0, 50}, 1},
+    {1, StepKind::Cream, "Spa_BottomTool_1.png", "Spa_UseTool_1.png", {161, 81}, nullptr, {0, 50}, {0, 50}, 3, 25, 1, false, false},
+    {1, StepKind::Shower, "Spa_BottomTool_2.png", "Spa_UseTool_2.png", {380, 120}, "Shower.mp3", {0, 100}, {0, 150}, 1, 0, 1, false, false},
+    {1, StepKind::Towel, "Spa_BottomTool_3.png", "Spa_UseTool_3.png", {615, 79}, "towel.mp3", {0, 50}, {0, 50}, 2.5f, 14, 0, false, true},
+    {2, StepKind::Cream, "Spa_BottomTool_4.png", "Spa_UseTool_4.png", {161, 78}, nullptr, {0, 50}, {-60, 100}, 3, 25, 2, false, false},
+    {2, StepKind::Shower, "Spa_BottomTool_2.png", "Spa_UseTool_2.png", {379, 120}, "Shower.mp3", {0, 100}, {0, 150}, 1, 0, 2, false, false},
+    {2, StepKind::Towel, "Spa_BottomTool_3.png", "Spa_UseTool_3.png", {612, 79}, "towel.mp3", {0, 50}, {0, 50}, 2.5f, 14, 0, false, true},
+    {3, StepKind::Tweezers, "Spa_BottomTool_5.png", "Spa_UseTool_5.png", {226, 72}, nullptr, {0, 50}, {-80, 50}, 1, 14, 0, false, false},
+    {3, StepKind::PimplePop, "Spa_BottomTool_6.png", "Spa_UseTool_6.png", {564, 84}, nullptr, {0, 50}, {0, 130}, 1, 6, 0, false, true},
+    {4, StepKind::EyePads, "Spa_BottomTool_7.png", "Spa_UseTool_7.png", {238, 80}, nullptr, {0, 50}, {0, 50}, 1, 2, 0, true, false},
+    {4, StepKind::EyeCovers, "Spa_BottomTool_8.png", "Spa_UseTool_8.png", {553, 78}, nullptr, {0, 50}, {0, 130}, 1, 2, 0, true, true},
+    {5, StepKind::NoseStrip, "Spa_BottomTool_9.png", "Spa_UseTool_9.png", {243, 73}, nullptr, {0, 50}, {0, 50}, 1, 1, 0, true, false},
+    {5, StepKind::Mist, "Spa_BottomTool_10.png", "Spa_UseTool_10.png", {547, 118}, "HairSpray.mp3", {0, 50}, {0, 50}, 1, 70, 0, false, true},
+    {6, StepKind::Mist, "Spa_BottomTool_11.png", "Spa_UseTool_11.png", {384, 118}, "ironSteam.mp3", {0, 50}, {0, 50}, 1, 70, 0, false, false},
 }};
 
 // Tools entering with each group, with their delays; the group before leaves.
-struct Entry {
-    int step;
-    double delay;
-};
+using Entry = PanelEntry;
 struct Group {
     std::array<Entry, 3> entering;
     int enteringCount;
+    std::span<const Entry> tools() const { return {entering.data(), static_cast<std::size_t>(enteringCount)}; }
 };
 inline constexpr std::array<Group, kGroupCount> kGroups = {{
     {{{{1, 0.4}, {2, 0.8}, {3, 1.2}}}, 3},
@@ -269,5 +278,12 @@ inline constexpr const char* kPluckSound = "HairCutter.mp3";
 inline constexpr const char* kBandageSound = "Bandage.mp3";
 inline constexpr const char* kStepSound = "PARTICLE1.mp3";
 inline constexpr const char* kCheerSound = "cheer.mp3";
+
+// How the panel's tools come, go and pulse.
+inline constexpr PanelMotion kPanelMotion{
+    kPanelEntryOffsetX, kPanelExitX, kToolLeaveSeconds, kToolArriveSeconds, kToolSettleSeconds,
+    {kToolSettleScales[0], kToolSettleScales[1], kToolSettleScales[2]},
+    kPanelEntrySound, kPulseScale, kPulseHalf, kPulseRest, kDimmed,
+};
 
 }  // namespace spa_layout

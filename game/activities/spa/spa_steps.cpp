@@ -1,4 +1,4 @@
-// What each of the spa's steps does while its tool is dragged, and how it completes.
+// What each kind of the spa's steps does while its tool is dragged, and how it completes.
 #include "action/action.h"
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
@@ -19,10 +19,9 @@ bool meets(const Node* probe, const Node* target) { return probe->boundingBox().
 }  // namespace
 
 void SpaView::rubCream() {
-    const bool firstCream = toolStep_ == 1;
-    const L::Step& step = L::kSteps[toolStep_ - 1];
+    const L::Step& row = step();
+    const bool firstCream = row.faceMask == 1;
     spongeBubbles_->setPosition(touchPoint_ + (firstCream ? L::kSpongeOffsetFirstCream : L::kSpongeOffsetFaceMask));
-    probe_->setPosition(touchPoint_ + step.probeOffset);
 
     Brush brush;
     brush.image = L::kBrushImage;
@@ -36,23 +35,27 @@ void SpaView::rubCream() {
         audio().playEffect(L::kRubSound);
     }
 
-    if (!SweepCheckpoints(*probe_, checkpointNodes_, stepCounter_, L::kCreamThreshold)) return;
-    Sprite* panel = panelTool(toolStep_);
-    if (firstCream) panel->setImage(L::kSteps[0].panelImage);
+    int rubbed = steps_.progress();
+    const bool done = SweepCheckpoints(*probe_, checkpointNodes_, rubbed, row.threshold);
+    steps_.setProgress(rubbed);
+    if (!done) return;
+
+    Sprite* panel = panelTool(toolStep());
+    if (firstCream) panel->setImage(row.panelImage);
     park(spongeBubbles_);
     RevealCanvas(*maskCanvas_);
     audio().stopAllEffects();
-    releaseTool(panel, L::kDimmed);
+    releaseTool(L::kDimmed, true);
     Tool_Complete_Particle(faceDirt_->position(), false);
     runAction(faceDirt_, fadeTo(1, 0));
     ResetCheckpoints(checkpointNodes_);
-    stepCounter_ = 0;
 
-    Sprite* tool = useTool(toolStep_);
+    Sprite* tool = useTool(toolStep());
+    dragged_.drop(false);
     runAction(tool, sequence(moveTo(L::kCreamToolReturnSeconds, panel->position()), callFunc([this, firstCream] {
                                  if (!firstCream) lidOverlay_->setVisible(true);
                                  snapshotTaken_ = false;
-                                 ++toolStep_;
+                                 steps_.next();
                                  Scheduler::shared().scheduleOnce(
                                      this, kOpenNextFrameKey, [this](float dt) { WhichToolOpen(dt); }, 0);
                              }),
@@ -60,9 +63,7 @@ void SpaView::rubCream() {
 }
 
 void SpaView::shower() {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    probe_->setPosition(touchPoint_ + step.probeOffset);
-    Sprite* mask = faceMask(toolStep_ == 2 ? 1 : 2);
+    Sprite* mask = faceMask(step().faceMask);
     if (probe_->position().y >= L::kShowerMinProbeY) mask->setOpacity(mask->opacity() - L::kShowerFadePerEvent);
     if (mask->opacity() > L::kShowerDoneOpacity) return;
 
@@ -70,61 +71,48 @@ void SpaView::shower() {
     for (int k = 1; k <= L::kShownWaterDrops; ++k) waterDrop(k)->setVisible(true);
     audio().stopAllEffects();
     Tool_Complete_Particle(mask->position(), false);
-    releaseTool(panelTool(toolStep_), L::kDimmed);
-    leaveAndOpenNext(false);
+    releaseTool(L::kDimmed, true);
+    leaveAndOpenNext();
 }
 
 void SpaView::towel() {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    probe_->setPosition(touchPoint_ + step.probeOffset);
+    int wiped = steps_.progress();
     for (Sprite* drop : waterDrops_) {
         if (drop->isVisible() && meets(probe_, drop)) {
             drop->setVisible(false);
-            ++stepCounter_;
+            ++wiped;
         }
     }
-    if (stepCounter_ < L::kShownWaterDrops) return;
+    steps_.setProgress(wiped);
+    if (wiped < step().threshold) return;
 
     audio().stopAllEffects();
     snapshotTaken_ = false;
-    releaseTool(panelTool(toolStep_), L::kDimmed);
-    park(useTool(toolStep_));
+    releaseTool(L::kDimmed, true);
+    dragged_.drop();
     Tool_Complete_Particle(faceMask(1)->position(), false);
-    stepCounter_ = 0;
-    advanceGroup();
+    openNextStep();
 }
 
 void SpaView::tweezers() {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    probe_->setPosition(touchPoint_ + step.probeOffset);
-    Sprite* hair = nullptr;
-    for (Sprite* candidate : eyebrowHairs_) {
-        if (candidate->opacity() == L::kEnabled && meets(probe_, candidate)) {
-            hair = candidate;
-            break;
-        }
-    }
+    const int hair = hairs_.firstMet(*probe_);
     if (!hair) return;
 
     audio().playEffect(L::kPluckSound);
-    hair->setOpacity(L::kUsed);
-    runAction(hair, sequence(spawn(moveBy(L::kHairFallSeconds, L::kHairFall), rotateBy(L::kHairFallSeconds, L::kHairTurn)),
-                             hide()));
-    if (++stepCounter_ < L::kEyebrowHairCount) return;
+    hairs_.use(hair);
+    runAction(hairs_.at(hair), sequence(spawn(moveBy(L::kHairFallSeconds, L::kHairFall),
+                                              rotateBy(L::kHairFallSeconds, L::kHairTurn)),
+                                        hide()));
+    if (!steps_.advanceProgress()) return;
 
     audio().stopAllEffects();
     Tool_Complete_Particle(L::kHairStepBurst, false);
-    releaseTool(panelTool(toolStep_), L::kDimmed);
-    leaveAndOpenNext(false);
+    releaseTool(L::kDimmed, true);
+    leaveAndOpenNext();
 }
 
 void SpaView::popPimple() {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    probe_->setPosition(touchPoint_ + step.probeOffset);
-    int popped = 0;
-    for (int k = 1; k <= L::kPimpleCount && !popped; ++k) {
-        if (pimple(k)->opacity() == L::kEnabled && meets(probe_, pimple(k))) popped = k;
-    }
+    const int popped = pimpleTargets_.firstMet(*probe_);
     if (!popped) return;
 
     Sprite* spot = pimple(popped);
@@ -132,45 +120,41 @@ void SpaView::popPimple() {
     pimpleBurst_->setPosition(spot->position());
     pimpleBurst_->resetSystem();
     audio().playEffect(L::kPluckSound);
-    spot->setOpacity(L::kUsed);
+    pimpleTargets_.use(popped);
     park(spot);
-    if (++stepCounter_ < L::kPimpleCount) return;
+    if (!steps_.advanceProgress()) return;
 
     audio().stopAllEffects();
     Tool_Complete_Particle(L::kHairStepBurst, false);
-    releaseTool(panelTool(toolStep_), L::kDimmed);
-    leaveAndOpenNext(true);
+    releaseTool(L::kDimmed, true);
+    leaveAndOpenNext();
 }
 
 void SpaView::placeEyeItem() {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    probe_->setPosition(touchPoint_ + step.probeOffset);
-    const bool pads = toolStep_ == 9;
-    auto item = [&](int k) { return pads ? eyePad(k) : eyeCover(k); };
-    Sprite* target = nullptr;
-    for (int k = 1; k <= 2 && !target; ++k) {
-        if (meets(probe_, item(k)) && item(k)->opacity() == L::kEnabled) target = item(k);
-    }
-    if (!target) return;
+    const bool pads = step().kind == L::StepKind::EyePads;
+    TargetList& items = pads ? padTargets_ : coverTargets_;
+    const int placed = items.firstMet(*probe_);
+    if (!placed) return;
 
+    Sprite* target = pads ? eyePad(placed) : eyeCover(placed);
     hideMarkers(2);
     target->setVisible(true);
-    target->setOpacity(L::kUsed);
-    // The box stays enabled for the second item.
-    releaseTool(panelTool(toolStep_), L::kEnabled);
+    items.use(placed);
     Tool_Complete_Particle(target->position(), false);
-    park(useTool(toolStep_));
-    if (++stepCounter_ == 1) {
+    dragged_.drop();
+    // The box stays enabled for the second item, pulsing again as it waits to be picked.
+    if (!steps_.advanceProgress()) {
+        releaseTool(L::kEnabled, false);
         ++padIndex_;
         return;
     }
-    stepCounter_ = 0;
+    releaseTool(L::kEnabled, true);
+    panel_.stopPulse(toolStep());  // both items are on: the box waits for nothing more
     padIndex_ = 1;
 
     if (pads) {
         for (Sprite* dirt : eyeDirt_) runAction(dirt, fadeTo(L::kEyeDirtFadeSeconds, 0));
-        ++toolStep_;
-        WhichToolOpen(0);
+        openNextStep();
         for (Sprite* pad : eyePads_) runAction(pad, sequence(delay(L::kPadFadeDelay), fadeTo(L::kPadFadeSeconds, 0)));
         return;
     }
@@ -185,22 +169,19 @@ void SpaView::placeEyeItem() {
                                     }),
                                     delay(L::kCoverWaitAfterBurst), callFunc([this] {
                                         audio().playEffect(L::kPanelEntrySound);
-                                        advanceGroup();
+                                        openNextStep();
                                     })));
 }
 
 void SpaView::placeNoseStrip() {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    probe_->setPosition(touchPoint_ + step.probeOffset);
     if (!meets(probe_, noseStrip_) || noseStrip_->isVisible()) return;
 
     park(targetMarker(1));
     noseStrip_->setVisible(true);
     Tool_Complete_Particle(noseStrip_->position(), false);
-    Sprite* panel = panelTool(toolStep_);
-    releaseTool(panel, L::kDimmed);
-    panel->setVisible(true);
-    park(useTool(toolStep_));
+    releaseTool(L::kDimmed, true);
+    panelTool(toolStep())->setVisible(true);
+    dragged_.drop();
     runAction(noseDirt_, fadeTo(L::kNoseDirtFadeSeconds, 0));
 
     runAction(background_, sequence(delay(L::kStripWait), callFunc([this] {
@@ -212,36 +193,31 @@ void SpaView::placeNoseStrip() {
                                                                  fadeTo(L::kStripPeelSeconds, 0)),
                                                            callFunc([this] {
                                                                Tool_Complete_Particle(noseDirt_->position(), false);
-                                                               ++toolStep_;
-                                                               WhichToolOpen(0);
+                                                               openNextStep();
                                                            })));
                                     })));
 }
 
 void SpaView::mist() {
-    if (useTool(toolStep_)->position().y >= L::kMistMinToolY) ++stepCounter_;
-    if (stepCounter_ < L::kMistEvents) return;
+    if (useTool(toolStep())->position().y >= L::kMistMinToolY) steps_.advanceProgress();
+    if (steps_.progress() < step().threshold) return;
 
-    const bool spray = toolStep_ == L::kSprayStep;
+    const bool last = steps_.isLast();
     audio().stopAllEffects();
-    Sprite* panel = panelTool(toolStep_);
-    releaseTool(panel, L::kDimmed);
-    panel->setVisible(true);
-    park(useTool(toolStep_));
+    releaseTool(L::kDimmed, true);
+    panelTool(toolStep())->setVisible(true);
+    dragged_.drop();
     Tool_Complete_Particle(L::kMistStepBurst, false);
-    stepCounter_ = 0;
-    if (spray) {
+    if (!last) {
         runAction(background_, sequence(delay(L::kSprayWait), callFunc([this] {
                                             audio().playEffect(L::kPanelEntrySound);
-                                            advanceGroup();
+                                            openNextStep();
                                         })));
         return;
     }
     runAction(background_, sequence(delay(L::kSteamWait), callFunc([this] {
                                         Tool_Complete_Particle(L::kFinalStars.position, true);
-                                        runAction(this, sequence(delay(L::kNextButtonAfter), callFunc([this] {
-                                                                     nextButton_->setVisible(true);
-                                                                     Scale_In_out(nextButton_, L::kButtonPulseDelay, -2);
-                                                                 })));
+                                        runAction(this, sequence(delay(L::kNextButtonAfter),
+                                                                 callFunc([this] { ShowNextButton(); })));
                                     })));
 }

@@ -3,19 +3,14 @@
 #include "action/action.h"
 #include "action/sprite_actions.h"
 #include "activities/spa/spa_layout.h"
-#include "app/bridge.h"
 #include "app/game_state.h"
 #include "audio/audio.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
-#include "common/hand_indication.h"
 #include "common/mask_painting.h"
 #include "common/screen_kit.h"
-#include "input/events.h"
-#include "sched/director.h"
 #include "sched/scheduler.h"
-#include "screens/loading_screen.h"
 
 using namespace engine;
 namespace L = spa_layout;
@@ -24,7 +19,6 @@ namespace {
 
 const std::string kToolEnterKey = "ToolEnter";
 const std::string kWhichToolOpenKey = "WhichToolOpen";
-const std::string kRedirectKey = "Redirect";
 
 Sprite* addSprite(Node* parent, const std::string& image, Vec2 position, int z = 0) {
     return createSprite(parent, image, position, 1, 1, z);
@@ -37,42 +31,35 @@ ParticleSystem* addParticles(Node* parent, const char* plist, Vec2 position, boo
     return parent->addChild(std::move(effect), z);
 }
 
+const ActivityFrame kFrame{
+    1,
+    &Spa_hint,
+    L::kHintZ,
+    {L::kMenuButton.image, L::kMenuButton.position},
+    {L::kNextButton.image, L::kNextButton.position},
+    L::kButtonZ,
+    L::kLayerSquash,
+    0,  // the full-screen advertisement is asked for at once
+    L::kMenuToggleDelay,
+    L::kRedirectAfter,
+    L::kRedirectTransitionSeconds,
+};
+
 }  // namespace
 
-std::unique_ptr<Scene> SpaView::createScene() {
-    auto scene = Scene::create();
-    scene->addChild(std::make_unique<SpaView>());
-    return scene;
-}
+std::unique_ptr<Scene> SpaView::createScene() { return activityScene<SpaView>(); }
 
 Vec2 SpaView::restPosition(int step) { return L::kSteps[step - 1].restPosition; }
 
-SpaView::SpaView() {
-    toolStep_ = 1;
-    toolGroup_ = 1;
-    padIndex_ = 1;
-    isPopupOpen = false;
-
-    Spa_hint = addChild(Hand_Indication::create(), L::kHintZ);
-    BridgeClass::Show_Admob_FullAd();
-
+SpaView::SpaView() : Activity(kFrame) {
     buildFace();
     buildPanel();
     buildEffects();
+    setInputLock(background_);
 
     Scheduler::shared().scheduleOnce(this, kToolEnterKey, [this](float dt) { ToolEnter(dt); }, L::kToolEnterAfter);
     Scheduler::shared().scheduleOnce(this, kWhichToolOpenKey, [this](float dt) { WhichToolOpen(dt); },
                                      L::kToolOpenAfter);
-    setScaleY(L::kLayerSquash);
-
-    TouchHandlers handlers;
-    handlers.began = [this](const Touch& touch) { return onTouchBegan(touch.location); };
-    handlers.moved = [this](const Touch& touch) { onTouchMoved(touch.location); };
-    handlers.ended = [this](const Touch& touch) { onTouchEnded(touch.location); };
-    handlers.cancelled = [this](const Touch& touch) { onTouchEnded(touch.location); };
-    addTouchListener(this, std::move(handlers));
-    addBackKeyListener(this, [this] { onKeyReleased(); });
-    setInputEnabled(true);
 }
 
 void SpaView::buildFace() {
@@ -114,15 +101,12 @@ void SpaView::buildPanel() {
     const Vec2 panelAt{L::kBottomPanelStored.x, L::kBottomPanelStored.y - static_cast<float>(i5Width) + L::kPanelLift};
     bottomPanel_ = addSprite(this, L::kBottomPanelImage, panelAt, L::kPanelZ);
 
-    for (int i = 0; i < kStepCount; ++i) {
-        const L::Step& step = L::kSteps[i];
-        panelTools_[i] = addSprite(this, step.panelImage, step.restPosition + Vec2{L::kPanelEntryOffsetX, 0}, L::kPanelZ);
-        panelTools_[i]->setOpacity(L::kDimmed);
-        panelTools_[i]->setTag(L::kFreeTag);
-    }
-    lidOverlay_ = addSprite(panelTools_[3], L::kLidOverlay.image, L::kLidOverlay.position, L::kPanelOverlayZ);
+    std::array<PanelTool, kStepCount> tools{};
+    for (int i = 0; i < kStepCount; ++i) tools[i] = {L::kSteps[i].panelImage, L::kSteps[i].restPosition};
+    panel_ = ToolPanel(this, tools, L::kPanelMotion, L::kPanelZ);
+    lidOverlay_ = addSprite(panelTool(4), L::kLidOverlay.image, L::kLidOverlay.position, L::kPanelOverlayZ);
     for (int i = 0; i < 2; ++i) {
-        padOverlays_[i] = addSprite(panelTools_[8], L::kPadOverlayImage, L::kPadOverlays[i].position, L::kPanelOverlayZ);
+        padOverlays_[i] = addSprite(panelTool(9), L::kPadOverlayImage, L::kPadOverlays[i].position, L::kPanelOverlayZ);
         padOverlays_[i]->setFlippedX(L::kPadOverlays[i].flippedX);
     }
     for (int i = 0; i < kStepCount; ++i) useTools_[i] = addSprite(this, L::kSteps[i].useImage, L::kParked, L::kUseToolZ);
@@ -164,13 +148,14 @@ void SpaView::buildEffects() {
     finalStars_ = addParticles(this, L::kFinalStars.image, L::kFinalStars.position, false, L::kBurstZ);
 
     probe_ = addSprite(this, L::kProbe.image, L::kProbe.position, L::kProbeZ);
+    dragged_ = DraggedTool(probe_, L::kParked);
+    hairs_ = TargetList(eyebrowHairs_);
+    pimpleTargets_ = TargetList(pimples_);
+    padTargets_ = TargetList(eyePads_);
+    coverTargets_ = TargetList(eyeCovers_);
     auto canvas = Canvas::create(static_cast<int>(contentSize().width), static_cast<int>(contentSize().height));
     canvas->setPosition(contentSize().width / 2, contentSize().height / 2);
     maskCanvas_ = addChild(std::move(canvas), L::kCanvasZ);
-
-    menuButton_ = createSprite(this, L::kMenuButton.image, L::kMenuButton.position, 1, 1, L::kButtonZ);
-    nextButton_ = createSprite(this, L::kNextButton.image, L::kNextButton.position, 1, 1, L::kButtonZ);
-    nextButton_->setVisible(false);
 }
 
 // --- the panel --------------------------------------------------------------------------
@@ -181,63 +166,49 @@ void SpaView::ToolEnter(float) {
     runAction(background_, sequence(delay(L::kToolEntrySoundAgainAfter), callFunc([group] {
                                         if (group != 1) audio().playEffect(L::kToolEntrySound);
                                     })));
-    if (group > 1) {
-        const L::Group& leaving = L::kGroups[group - 2];
-        for (int i = 0; i < leaving.enteringCount; ++i) {
-            Sprite* tool = panelTool(leaving.entering[i].step);
-            runAction(tool, moveTo(L::kToolLeaveSeconds, {L::kPanelExitX, tool->position().y}));
-        }
-    }
-    const L::Group& entering = L::kGroups[group - 1];
-    for (int i = 0; i < entering.enteringCount; ++i) {
-        const L::Entry& entry = entering.entering[i];
-        runAction(panelTool(entry.step),
-                  sequence(delay(entry.delay), callFunc([] { audio().playEffect(L::kPanelEntrySound); }),
-                           easeBackOut(moveTo(L::kToolArriveSeconds, restPosition(entry.step))),
-                           scaleTo(L::kToolSettleSeconds, L::kToolSettleScales[0].x, L::kToolSettleScales[0].y),
-                           scaleTo(L::kToolSettleSeconds, L::kToolSettleScales[1].x, L::kToolSettleScales[1].y),
-                           scaleTo(L::kToolSettleSeconds, L::kToolSettleScales[2].x, L::kToolSettleScales[2].y)));
-    }
+    const std::span<const PanelEntry> leaving =
+        group > 1 ? L::kGroups[group - 2].tools() : std::span<const PanelEntry>{};
+    panel_.enter(L::kGroups[group - 1].tools(), leaving);
 }
 
-void SpaView::startPulse(Sprite* tool) {
-    tool->setOpacity(L::kEnabled);
-    runAction(tool, repeatForever(sequence(easeBackOut(scaleTo(L::kPulseHalf, L::kPulseScale)),
-                                           scaleTo(L::kPulseHalf, 1), delay(L::kPulseRest))));
-}
-
-void SpaView::WhichToolOpen(float) { startPulse(panelTool(toolStep_)); }
+void SpaView::WhichToolOpen(float) { panel_.enable(toolStep()); }
 
 void SpaView::advanceGroup() {
-    ++toolStep_;
+    steps_.next();
     ++toolGroup_;
     ToolEnter(0);
     Scheduler::shared().scheduleOnce(this, kWhichToolOpenKey, [this](float dt) { WhichToolOpen(dt); },
                                      L::kNextToolOpenAfter);
 }
 
-void SpaView::park(Node* node) { node->setPosition(L::kParked); }
-
-void SpaView::releaseTool(Sprite* tool, int opacity) {
-    tool->setTag(L::kFreeTag);
-    tool->setOpacity(opacity);
+void SpaView::openNextStep() {
+    if (step().endsGroup) {
+        advanceGroup();
+        return;
+    }
+    steps_.next();
+    WhichToolOpen(0);
 }
 
-void SpaView::leaveAndOpenNext(bool nextGroup) {
-    Sprite* tool = useTool(toolStep_);
-    Sprite* panel = panelTool(toolStep_);
+void SpaView::park(Node* node) { node->setPosition(L::kParked); }
+
+void SpaView::releaseTool(int panelOpacity, bool done) {
+    panel_.release(toolStep(), panelOpacity);
+    if (!done) return;
+    steps_.setProgress(0);
+    stepCompleted(toolStep());
+}
+
+void SpaView::leaveAndOpenNext() {
+    Sprite* tool = useTool(toolStep());
+    Sprite* panel = panelTool(toolStep());
+    dragged_.drop(false);
     runAction(tool, sequence(delay(L::kToolLeaveDelay), callFunc([] { audio().playEffect(L::kToolEntrySound); }),
                              moveTo(L::kToolLeaveMoveSeconds, {L::kToolLeaveX, tool->position().y}),
-                             callFunc([this, panel, nextGroup] {
+                             callFunc([this, panel] {
                                  panel->setVisible(true);
-                                 stopAllActions(panel);
-                                 stepCounter_ = 0;
-                                 if (nextGroup) {
-                                     advanceGroup();
-                                 } else {
-                                     ++toolStep_;
-                                     WhichToolOpen(0);
-                                 }
+                                 panel_.stopPulse(toolStep());
+                                 openNextStep();
                              })));
 }
 
@@ -255,7 +226,7 @@ void SpaView::hideMarkers(int count) {
 
 void SpaView::VisitMask() {
     std::vector<Node*> face;
-    if (toolStep_ == 1 || toolStep_ == 4) {
+    if (step().kind == L::StepKind::Cream) {
         face.push_back(character_);
         face.insert(face.end(), eyebrowHairs_.begin(), eyebrowHairs_.end());
         face.insert(face.end(), pimples_.begin(), pimples_.end());
@@ -264,8 +235,7 @@ void SpaView::VisitMask() {
         face.insert(face.end(), eyeDirt_.begin(), eyeDirt_.end());
     }
     SnapshotInto(*maskCanvas_, *this, face);
-    if (toolStep_ == 1) faceMask(1)->setVisible(true);
-    if (toolStep_ == 4) faceMask(2)->setVisible(true);
+    if (step().faceMask) faceMask(step().faceMask)->setVisible(true);
 }
 
 void SpaView::Tool_Complete_Particle(Vec2 position, bool celebrate) {
@@ -284,162 +254,108 @@ void SpaView::Tool_Complete_Particle(Vec2 position, bool celebrate) {
                                     })));
 }
 
-void SpaView::Redirect(float) {
-    whichLevel += 1;
-    Director::shared().replaceScene(LoadingScreen::createScene(),
-                                    Transition::tiledFadeFromTopRight(L::kRedirectTransitionSeconds));
-}
-
-void SpaView::onKeyReleased() { Spa_hint->ToggleExitPrompt(); }
-
 // --- touches ----------------------------------------------------------------------------------
 
-Sprite* SpaView::heldPanelTool() const {
-    Sprite* tool = panelTool(toolStep_);
-    return tool->tag() == L::kHeldTag ? tool : nullptr;
+void SpaView::touchBegan(Vec2 point) {
+    touchPoint_ = point;
+    if (panel_.toolAt(onScreen(point)) == toolStep()) pickTool();
 }
 
-bool SpaView::onTouchBegan(Vec2 location) {
-    if (isRunningAnyAction(background_)) return true;
-    touchPoint_ = convertToNodeSpace(location);
-
-    if (menuButton_->boundingBox().contains(touchPoint_) && menuButton_->opacity() == L::kEnabled) {
-        TapSound();
-        Scale_In_out(menuButton_, L::kButtonPulseDelay, 1);
-        runAction(background_, sequence(delay(L::kMenuToggleDelay), callFunc([this] { onKeyReleased(); })));
-    } else if (nextButton_->boundingBox().contains(touchPoint_) && nextButton_->opacity() == L::kEnabled &&
-               nextButton_->isVisible()) {
-        stopAllActions(nextButton_);
-        TapSound();
-        nextButton_->setOpacity(L::kUsed);
-        Scale_In_out(nextButton_, L::kButtonPulseDelay, 1);
-        Scheduler::shared().scheduleOnce(this, kRedirectKey, [this](float dt) { Redirect(dt); }, L::kRedirectAfter);
-    } else {
-        Sprite* tool = panelTool(toolStep_);
-        if (tool->boundingBox().contains(touchPoint_) && tool->opacity() == L::kEnabled) pickTool(tool);
-    }
-    return true;
-}
-
-void SpaView::pickTool(Sprite* tool) {
-    const L::Step& step = L::kSteps[toolStep_ - 1];
+void SpaView::pickTool() {
+    const L::Step& row = step();
+    const int n = toolStep();
+    Sprite* tool = panelTool(n);
     TapSound();
-    tool->setTag(L::kHeldTag);
-    stopAllActions(tool);
-    tool->setScale(1);
+    panel_.hold(n);
     probe_->setScale(1);
-    // The boxes of eye pads, eye covers and the nose strip stay in the panel.
-    if (toolStep_ < 9 || toolStep_ > 11) tool->setVisible(false);
+    if (!row.panelStays) tool->setVisible(false);
 
-    switch (toolStep_) {
-        case 1:
-        case 4:
-            if (toolStep_ == 1) {
+    switch (row.kind) {
+        case L::StepKind::Cream:
+            if (row.faceMask == 1) {
                 tool->setImage(L::kOpenJarImage);
             } else {
                 lidOverlay_->setVisible(false);
             }
             tool->setVisible(true);
-            probe_->setScale(step.probeScale);
             if (!snapshotTaken_) {
                 snapshotTaken_ = true;
                 VisitMask();
             }
             lastStrokePoint_ = currentStrokePoint_ = touchPoint_;
             break;
-        case 2:
-        case 5:
-        case 12:
-        case 13:
-            audio().playEffect(step.heldSound, true);
-            break;
-        case 3:
-        case 6:
-            probe_->setScale(step.probeScale);
-            audio().playEffect(step.heldSound, true);
-            break;
-        case 8:
+        case L::StepKind::PimplePop:
             for (int k = 1; k <= L::kPimpleCount; ++k) {
                 if (pimple(k)->isVisible()) showMarkerOn(k, pimple(k));
             }
             break;
-        case 9:
+        case L::StepKind::EyePads:
             padOverlay(padIndex_)->setVisible(false);
             for (int k = 1; k <= 2; ++k) {
                 if (!eyePad(k)->isVisible()) showMarkerOn(k, eyePad(k));
             }
             break;
-        case 10:
+        case L::StepKind::EyeCovers:
             for (int k = 1; k <= 2; ++k) {
                 if (!eyeCover(k)->isVisible()) showMarkerOn(k, eyeCover(k));
             }
             break;
-        case 11:
-            showMarkerOn(1, noseStrip_);
-            break;
-        default:
-            break;
+        case L::StepKind::NoseStrip: showMarkerOn(1, noseStrip_); break;
+        case L::StepKind::Shower:
+        case L::StepKind::Towel:
+        case L::StepKind::Tweezers:
+        case L::StepKind::Mist: break;
     }
-    useTool(toolStep_)->setPosition(touchPoint_);
+    dragged_.pickUp(useTool(n), touchPoint_, {row.useToolOffset, row.probeOffset, row.probeScale, row.heldSound});
 }
 
-void SpaView::onTouchMoved(Vec2 location) {
-    if (isRunningAnyAction(background_)) return;
-    touchPoint_ = convertToNodeSpace(location);
-    if (!heldPanelTool()) return;
-    const L::Step& step = L::kSteps[toolStep_ - 1];
-    useTool(toolStep_)->setPosition(touchPoint_ + step.useToolOffset);
+void SpaView::touchMoved(Vec2 point) {
+    touchPoint_ = point;
+    if (!panel_.isHeld(toolStep())) return;
+    dragged_.follow(touchPoint_);
 
-    switch (toolStep_) {
-        case 1:
-        case 4: rubCream(); break;
-        case 2:
-        case 5: shower(); break;
-        case 3:
-        case 6: towel(); break;
-        case 7: tweezers(); break;
-        case 8: popPimple(); break;
-        case 9:
-        case 10: placeEyeItem(); break;
-        case 11: placeNoseStrip(); break;
-        case 12:
-        case 13: mist(); break;
-        default: break;
+    switch (step().kind) {
+        case L::StepKind::Cream: rubCream(); break;
+        case L::StepKind::Shower: shower(); break;
+        case L::StepKind::Towel: towel(); break;
+        case L::StepKind::Tweezers: tweezers(); break;
+        case L::StepKind::PimplePop: popPimple(); break;
+        case L::StepKind::EyePads:
+        case L::StepKind::EyeCovers: placeEyeItem(); break;
+        case L::StepKind::NoseStrip: placeNoseStrip(); break;
+        case L::StepKind::Mist: mist(); break;
     }
 }
 
-void SpaView::onTouchEnded(Vec2 location) {
-    if (isRunningAnyAction(background_)) return;
-    touchPoint_ = convertToNodeSpace(location);
-    Sprite* tool = heldPanelTool();
-    if (!tool) return;
+void SpaView::touchEnded(Vec2 point) {
+    touchPoint_ = point;
+    const int n = toolStep();
+    if (!panel_.isHeld(n)) return;
+    const L::Step& row = step();
 
-    switch (toolStep_) {
-        case 1:
+    switch (row.kind) {
+        case L::StepKind::Cream:
             park(spongeBubbles_);
-            tool->setImage(L::kSteps[0].panelImage);
+            if (row.faceMask == 1) {
+                panelTool(n)->setImage(row.panelImage);
+            } else {
+                lidOverlay_->setVisible(true);
+            }
             break;
-        case 4:
-            lidOverlay_->setVisible(true);
-            park(spongeBubbles_);
+        case L::StepKind::EyePads:
+            // The pad goes back into its box.
+            padOverlay(padIndex_)->setVisible(true);
+            hideMarkers(L::kPimpleCount);
             break;
-        case 8:
-        case 9:
-        case 10:
-        case 11: hideMarkers(6); break;
-        case 2:
-        case 3:
-        case 5:
-        case 6:
-        case 12:
-        case 13: audio().stopAllEffects(); break;
-        default: break;
+        case L::StepKind::PimplePop:
+        case L::StepKind::EyeCovers:
+        case L::StepKind::NoseStrip: hideMarkers(L::kPimpleCount); break;
+        case L::StepKind::Shower:
+        case L::StepKind::Towel:
+        case L::StepKind::Tweezers:
+        case L::StepKind::Mist: break;
     }
-    // The pad goes back into its box.
-    if (toolStep_ == 9) padOverlay(padIndex_)->setVisible(true);
-
-    tool->setTag(L::kFreeTag);
-    tool->setVisible(true);
-    startPulse(tool);
-    park(useTool(toolStep_));
+    panelTool(n)->setVisible(true);
+    panel_.release(n, L::kEnabled);
+    dragged_.drop();
 }

@@ -5,20 +5,26 @@
 // rubbed on by erasing a snapshot of the face (common/mask_painting.h). After the last
 // step a celebration plays and the next-level button leads to level 2.
 //
-// Tool state lives in node properties: a panel tool at opacity 255 is enabled, at 150
-// dimmed; tag 1 means the finger holds it.
+// The frame (menu, exit prompt, next level), the panel and the dragged tool come from the
+// activity kit; the spa's own part is its face, its table of steps and what each kind of
+// step does while its tool is dragged (spa_steps.cpp).
 #include <array>
 #include <memory>
 
+#include "activities/spa/spa_layout.h"
 #include "base/geometry.h"
+#include "common/activity.h"
+#include "common/dragged_tool.h"
+#include "common/targets.h"
+#include "common/tool_panel.h"
 #include "scene/canvas.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
-class SpaView : public engine::Layer {
+class SpaView : public Activity {
 public:
-    static constexpr int kStepCount = 13;
+    static constexpr int kStepCount = spa_layout::kStepCount;
 
     SpaView();
     static std::unique_ptr<engine::Scene> createScene();
@@ -32,18 +38,11 @@ public:
     // A step or item is done: a burst, its sound and a word of praise; or, celebrating,
     // the cheer and the falling stars.
     void Tool_Complete_Particle(engine::Vec2 position, bool celebrate);
-    // Leaves for the next level.
-    void Redirect(float);
-
-    bool onTouchBegan(engine::Vec2 location);
-    void onTouchMoved(engine::Vec2 location);
-    void onTouchEnded(engine::Vec2 location);
-    void onKeyReleased();
 
     // State, for tests.
-    int toolStep() const { return toolStep_; }
+    int toolStep() const { return steps_.step(); }
     int toolGroup() const { return toolGroup_; }
-    int stepCounter() const { return stepCounter_; }
+    int stepCounter() const { return steps_.progress(); }
     int padIndex() const { return padIndex_; }
     bool snapshotTaken() const { return snapshotTaken_; }
 
@@ -59,7 +58,7 @@ public:
     engine::Sprite* eyeCover(int n) const { return eyeCovers_[n - 1]; }
     engine::Sprite* eyePad(int n) const { return eyePads_[n - 1]; }
     engine::Sprite* faceMask(int n) const { return faceMasks_[n - 1]; }
-    engine::Sprite* panelTool(int step) const { return panelTools_[step - 1]; }
+    engine::Sprite* panelTool(int step) const { return panel_.tool(step); }
     engine::Sprite* useTool(int step) const { return useTools_[step - 1]; }
     engine::Sprite* lidOverlay() const { return lidOverlay_; }
     engine::Sprite* padOverlay(int n) const { return padOverlays_[n - 1]; }
@@ -68,25 +67,31 @@ public:
     engine::Sprite* targetMarker(int n) const { return targetMarkers_[n - 1]; }
     engine::Sprite* probe() const { return probe_; }
     engine::Canvas* maskCanvas() const { return maskCanvas_; }
-    engine::Sprite* menuButton() const { return menuButton_; }
-    engine::Sprite* nextButton() const { return nextButton_; }
     engine::ParticleSystem* finalStars() const { return finalStars_; }
     static engine::Vec2 restPosition(int step);
+
+protected:
+    void touchBegan(engine::Vec2 point) override;
+    void touchMoved(engine::Vec2 point) override;
+    void touchEnded(engine::Vec2 point) override;
 
 private:
     void buildFace();
     void buildPanel();
     void buildEffects();
 
-    engine::Sprite* heldPanelTool() const;
-    void pickTool(engine::Sprite* tool);
-    void startPulse(engine::Sprite* tool);
+    const spa_layout::Step& step() const { return steps_.row(); }
+    void pickTool();
     void showMarkerOn(int marker, const engine::Node* target);
     void hideMarkers(int count);
     void park(engine::Node* node);
-    void releaseTool(engine::Sprite* tool, int opacity);
+    // The step's work is done: its tool back in the panel, dimmed (or still enabled, for a
+    // box with an item left), and, when `done`, the step told.
+    void releaseTool(int panelOpacity, bool done);
     // The tool flies off to the right, then the next tool opens (or the next group).
-    void leaveAndOpenNext(bool nextGroup);
+    void leaveAndOpenNext();
+    // The next step of the same group opens, or the next group comes in.
+    void openNextStep();
     void advanceGroup();
 
     // The drag of each kind of step (spa_steps.cpp).
@@ -99,9 +104,11 @@ private:
     void placeNoseStrip();
     void mist();
 
-    int toolStep_ = 1;
+    StepMachine<spa_layout::Step> steps_{spa_layout::kSteps};
+    ToolPanel panel_;
+    DraggedTool dragged_;
+    TargetList hairs_, pimpleTargets_, padTargets_, coverTargets_;
     int toolGroup_ = 1;
-    int stepCounter_ = 0;
     int padIndex_ = 1;
     bool snapshotTaken_ = false;
     engine::Vec2 touchPoint_;
@@ -110,8 +117,8 @@ private:
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* character_ = nullptr;
-    std::array<engine::Sprite*, 14> eyebrowHairs_{};
-    std::array<engine::Sprite*, 6> pimples_{};
+    std::array<engine::Sprite*, spa_layout::kEyebrowHairCount> eyebrowHairs_{};
+    std::array<engine::Sprite*, spa_layout::kPimpleCount> pimples_{};
     engine::Sprite* faceDirt_ = nullptr;
     engine::Sprite* noseDirt_ = nullptr;
     engine::Sprite* noseStrip_ = nullptr;
@@ -120,20 +127,17 @@ private:
     std::array<engine::Sprite*, 2> eyePads_{};
     std::array<engine::Sprite*, 2> faceMasks_{};
     engine::Sprite* bottomPanel_ = nullptr;
-    std::array<engine::Sprite*, kStepCount> panelTools_{};
     engine::Sprite* lidOverlay_ = nullptr;
     std::array<engine::Sprite*, 2> padOverlays_{};
     std::array<engine::Sprite*, kStepCount> useTools_{};
-    std::array<engine::Sprite*, 16> waterDrops_{};
-    std::array<engine::Sprite*, 27> checkpoints_{};
-    std::array<engine::Node*, 27> checkpointNodes_{};
-    std::array<engine::Sprite*, 8> targetMarkers_{};
+    std::array<engine::Sprite*, spa_layout::kWaterDropCount> waterDrops_{};
+    std::array<engine::Sprite*, spa_layout::kCheckpointCount> checkpoints_{};
+    std::array<engine::Node*, spa_layout::kCheckpointCount> checkpointNodes_{};
+    std::array<engine::Sprite*, spa_layout::kMarkerCount> targetMarkers_{};
     engine::ParticleSystem* pimpleBurst_ = nullptr;
     engine::ParticleSystem* spongeBubbles_ = nullptr;
     engine::ParticleSystem* toolCompleteBurst_ = nullptr;
     engine::ParticleSystem* finalStars_ = nullptr;
     engine::Sprite* probe_ = nullptr;
     engine::Canvas* maskCanvas_ = nullptr;
-    engine::Sprite* menuButton_ = nullptr;
-    engine::Sprite* nextButton_ = nullptr;
 };

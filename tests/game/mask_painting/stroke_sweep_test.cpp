@@ -50,20 +50,27 @@ TEST(StrokeStamps, TwoAndAHalfPointsStampAtZeroAndPointFour) {
     EXPECT_FLOAT_EQ(stamps[1].y, 60);
 }
 
-TEST(StrokeStamps, ManySmallMovesLeaveNoMarkButTheLastPointFollows) {
+TEST(StrokeStamps, SlowMovesAddUpToTheSameStampsAsAFastOne) {
     auto canvas = engine::Canvas::create(768, 1024);
     engine::Node space;
     Brush brush;
     brush.image = "brush.png";
+    // 1 point per event: the stroke waits until it is longer than 2 points (3 here),
+    // then stamps 3 and starts again from there.
     Vec2 last{100, 100};
     int drawn = 0;
-    for (int i = 1; i <= 200; ++i) {
-        drawn += StampStroke(*canvas, space, brush, {0, 50}, last, {100.0f + i, 100});
-        EXPECT_FLOAT_EQ(last.x, 100.0f + i);
+    for (int i = 1; i <= 200; ++i) drawn += StampStroke(*canvas, space, brush, {0, 50}, last, {100.0f + i, 100});
+    EXPECT_EQ(drawn, 198);
+    EXPECT_FLOAT_EQ(last.x, 298);
+
+    // More than 2 points per event: every event stamps, and the stroke follows the finger.
+    last = {100, 100};
+    drawn = 0;
+    for (int i = 1; i <= 40; ++i) {
+        drawn += StampStroke(*canvas, space, brush, {0, 50}, last, {100.0f + 5 * i, 100});
+        EXPECT_FLOAT_EQ(last.x, 100.0f + 5 * i);
     }
-    EXPECT_EQ(drawn, 0);
-    // One longer move then draws from where the finger is now, not from where it started.
-    EXPECT_EQ(StampStroke(*canvas, space, brush, {0, 50}, last, {310, 100}), 10);
+    EXPECT_EQ(drawn, 200);
 }
 
 // Checkpoints of 30 x 30 points at x = 0, 40, 80, ... on one row, and a probe over them.

@@ -1,0 +1,136 @@
+#include "common/activity.h"
+
+#include "action/action.h"
+#include "app/bridge.h"
+#include "app/game_state.h"
+#include "audio/audio.h"
+#include "common/effects.h"
+#include "common/screen_kit.h"
+#include "common/trace.h"
+#include "input/events.h"
+#include "sched/director.h"
+#include "sched/scheduler.h"
+#include "screens/loading_screen.h"
+
+using namespace engine;
+
+namespace {
+const std::string kFullScreenAdKey = "FullScreenAd";
+const std::string kRedirectKey = "Redirect";
+constexpr int kPulseForever = -2;
+constexpr int kPulseOnce = 1;
+}  // namespace
+
+Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
+    isPopupOpen = false;
+    hint_ = addChild(Hand_Indication::create(), frame_.hintZ);
+    if (frame_.hint) *frame_.hint = hint_;
+
+    if (frame_.fullScreenAdAfter == 0) {
+        BridgeClass::Show_Admob_FullAd();
+    } else if (frame_.fullScreenAdAfter > 0) {
+        Scheduler::shared().scheduleOnce(this, kFullScreenAdKey, [](float) { BridgeClass::Show_Admob_FullAd(); },
+                                         frame_.fullScreenAdAfter);
+    }
+
+    menuButton_ = createSprite(this, frame_.menuButton.image, frame_.menuButton.position, 1, 1, frame_.buttonZ);
+    if (frame_.nextButton.image) {
+        nextButton_ = createSprite(this, frame_.nextButton.image, frame_.nextButton.position, 1, 1, frame_.buttonZ);
+        nextButton_->setVisible(false);
+    }
+    setScaleY(frame_.squash);
+
+    TouchHandlers handlers;
+    handlers.began = [this](const Touch& touch) { return began(touch.location); };
+    handlers.moved = [this](const Touch& touch) { moved(touch.location); };
+    handlers.ended = [this](const Touch& touch) { ended(touch.location); };
+    handlers.cancelled = [this](const Touch& touch) { ended(touch.location); };
+    addTouchListener(this, std::move(handlers));
+    addBackKeyListener(this, [this] { onKeyReleased(); });
+    setInputEnabled(true);
+}
+
+bool Activity::isInputLocked() const { return lock_ && isRunningAnyAction(lock_); }
+
+bool Activity::began(Vec2 world) {
+    if (isInputLocked()) return true;
+    lastPoint_ = convertToNodeSpace(world);
+
+    if (hitTest(menuButton_, world) && menuButton_->opacity() == kEnabled) {
+        if (leaving_ || togglePending_) return true;
+        TapSound();
+        Scale_In_out(menuButton_, kButtonPulseDelay, kPulseOnce);
+        togglePending_ = true;
+        runAction(lock_ ? lock_ : this, sequence(delay(frame_.menuToggleDelay), callFunc([this] {
+                                                     togglePending_ = false;
+                                                     toggleExitPrompt();
+                                                 })));
+        return true;
+    }
+    if (nextButton_ && nextButton_->isVisible() && nextButton_->opacity() == kEnabled && hitTest(nextButton_, world)) {
+        stopAllActions(nextButton_);
+        TapSound();
+        nextButton_->setOpacity(kUsed);
+        Scale_In_out(nextButton_, kButtonPulseDelay, kPulseOnce);
+        leaving_ = true;
+        Scheduler::shared().scheduleOnce(this, kRedirectKey, [this](float dt) { Redirect(dt); }, frame_.redirectAfter);
+        return true;
+    }
+    touchActive_ = true;
+    touchBegan(lastPoint_);
+    return true;
+}
+
+void Activity::moved(Vec2 world) {
+    if (!touchActive_ || isInputLocked()) return;
+    lastPoint_ = convertToNodeSpace(world);
+    touchMoved(lastPoint_);
+}
+
+void Activity::ended(Vec2 world) {
+    if (!touchActive_) return;
+    touchActive_ = false;
+    if (isInputLocked()) return;
+    lastPoint_ = convertToNodeSpace(world);
+    touchEnded(lastPoint_);
+}
+
+void Activity::endLevelTouch() {
+    if (!touchActive_) return;
+    touchActive_ = false;
+    touchEnded(lastPoint_);
+}
+
+void Activity::onKeyReleased() {
+    // A menu tap already asked for the toggle; this press must not make it a second one.
+    if (leaving_ || togglePending_) return;
+    toggleExitPrompt();
+}
+
+void Activity::toggleExitPrompt() {
+    if (leaving_ || !isOnRunningScreen(this)) return;
+    hint_->ToggleExitPrompt();
+    // The finger that was rubbing must not go on under the prompt.
+    if (hint_->exitPromptOpen()) endLevelTouch();
+}
+
+void Activity::Redirect(float) {
+    leaveScreen(this, &LoadingScreen::createScene, Transition::tiledFadeFromTopRight(frame_.redirectTransitionSeconds),
+                [] { whichLevel += 1; });
+}
+
+void Activity::stepCompleted(int step) const { trace::stepCompleted(frame_.level, step); }
+
+void Activity::ShowNextButton() {
+    trace::levelEnded(frame_.level);
+    if (!nextButton_) return;
+    nextButton_->setVisible(true);
+    Scale_In_out(nextButton_, kButtonPulseDelay, kPulseForever);
+}
+
+void Activity::onExit() {
+    // Looped tool sounds belong to this screen: they must not follow the player out.
+    audio().stopAllEffects();
+    hint_->CloseExitPrompt();
+    Layer::onExit();
+}

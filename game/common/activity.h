@@ -1,0 +1,109 @@
+#pragma once
+// The frame every activity stands in: its hint overlay, the menu button and back key that
+// toggle the overlay's exit prompt, the next-level button shown at the level's ending, the
+// full-screen advertisement asked for when it is built, and `Redirect` through the one
+// guarded change of scene. A level derives from Activity, builds its own nodes, and gets
+// its touches through the frame's filter:
+//
+// - input waits while the lock node runs an action (the level's animations set it);
+// - a touch that began under the frame's buttons goes to the buttons, not the level;
+// - opening the exit prompt, and a cancelled touch, end the level's touch once;
+// - once the next-level button is tapped, the menu button and back key do nothing;
+// - leaving the activity stops its sound effects and closes a prompt left open.
+//
+// Touch points reach the level in the layer's own space.
+#include <memory>
+
+#include "base/geometry.h"
+#include "common/hand_indication.h"
+#include "scene/scene.h"
+#include "scene/sprite.h"
+
+struct ActivityButton {
+    const char* image;  // null: the activity has no such button
+    engine::Vec2 position;
+};
+
+struct ActivityFrame {
+    int level;                        // 1 to 9, for the trace and the level table
+    Hand_Indication** hint;           // the process-wide pointer the overlay is kept in
+    int hintZ;
+    ActivityButton menuButton;        // "menu.png"
+    ActivityButton nextButton;        // "NextLevel.png"; none in the mini-games
+    int buttonZ;
+    float squash;                     // the layer's vertical scale about the screen centre
+    double fullScreenAdAfter;         // seconds after building; negative: none asked
+    double menuToggleDelay;           // the menu button toggles the prompt this much later
+    double redirectAfter;             // the next-level button leads on this much later
+    double redirectTransitionSeconds;
+};
+
+class Activity : public engine::Layer {
+public:
+    static constexpr int kEnabled = 255;
+    static constexpr int kUsed = 254;
+    static constexpr float kButtonPulseDelay = 0.2f;
+
+    explicit Activity(const ActivityFrame& frame);
+
+    const ActivityFrame& frame() const { return frame_; }
+    Hand_Indication* hint() const { return hint_; }
+    engine::Sprite* menuButton() const { return menuButton_; }
+    engine::Sprite* nextButton() const { return nextButton_; }
+    bool isLeaving() const { return leaving_; }
+    bool isTouchActive() const { return touchActive_; }
+
+    // The back key's rule: opens the exit prompt or closes it again (one toggle a press).
+    void onKeyReleased();
+    // Raises whichLevel by one and opens the loading screen, if this is still the running
+    // screen.
+    void Redirect(float);
+
+    // Where a point of the layer shows on the screen (the hint overlay takes those).
+    engine::Vec2 onScreen(engine::Vec2 layerPoint) const { return convertToWorldSpace(layerPoint); }
+
+    void onExit() override;
+
+protected:
+    // The level's touch handlers, in layer space. Ended is also how a touch is ended for
+    // the level when it is cancelled or the prompt opens.
+    virtual void touchBegan(engine::Vec2 point) = 0;
+    virtual void touchMoved(engine::Vec2 point) = 0;
+    virtual void touchEnded(engine::Vec2 point) = 0;
+
+    // Input waits while this node runs any action.
+    void setInputLock(engine::Node* node) { lock_ = node; }
+    engine::Node* inputLock() const { return lock_; }
+    bool isInputLocked() const;
+
+    // A step of the level is done (for the trace).
+    void stepCompleted(int step) const;
+    // The level's ending: the next-level button comes out, pulsing (or, without one, the
+    // ending is only told).
+    void ShowNextButton();
+
+private:
+    bool began(engine::Vec2 world);
+    void moved(engine::Vec2 world);
+    void ended(engine::Vec2 world);
+    void endLevelTouch();
+    void toggleExitPrompt();
+
+    ActivityFrame frame_;
+    Hand_Indication* hint_ = nullptr;
+    engine::Sprite* menuButton_ = nullptr;
+    engine::Sprite* nextButton_ = nullptr;
+    engine::Node* lock_ = nullptr;
+    engine::Vec2 lastPoint_;
+    bool touchActive_ = false;
+    bool togglePending_ = false;
+    bool leaving_ = false;
+};
+
+// A new scene holding a new T.
+template <class T>
+std::unique_ptr<engine::Scene> activityScene() {
+    auto scene = engine::Scene::create();
+    scene->addChild(std::make_unique<T>());
+    return scene;
+}
