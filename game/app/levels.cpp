@@ -1,6 +1,8 @@
 #include "app/levels.h"
 
+#include "activities/makeup/makeup_view.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/makeup_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 
 namespace {
@@ -15,6 +17,7 @@ int runningStep() {
 // 7 lollipop, 8 cocktail, 9 mini-game hub.
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
+    {3, "make-up", &MakeUpView::createScene, &autoplay::playMakeUp, &runningStep<MakeUpView>},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/activity_finish.h"
 #include "base/log.h"
 #include "screens/loading_screen.h"
 
@@ -142,15 +143,7 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
-void finishLevel(LevelRun& run) {
-    run.plan.waitUntil(
-        [] { return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled; },
-        kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.plan.tap(spa()->convertToWorldSpace(centreInLayer(spa()->nextButton()))); });
-    run.plan.waitUntil([] { return runningLayer<LoadingScreen>() != nullptr; }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not lead on"); });
-    run.plan.decide([&run] { run.completed = true; });
-}
+void finishLevel(LevelRun& run) { finishActivity(run, [] { return spa(); }); }
 
 void playStep(LevelRun& run, int step, int attempt) {
     // The eye pads and covers are two items: one drag each.

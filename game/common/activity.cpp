@@ -53,7 +53,7 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
 bool Activity::isInputLocked() const { return lock_ && isRunningAnyAction(lock_); }
 
 bool Activity::began(Vec2 world) {
-    if (isInputLocked()) return true;
+    if (isInputLocked() && !buttonsBypassLock_) return true;
     lastPoint_ = convertToNodeSpace(world);
 
     if (hitTest(menuButton_, world) && menuButton_->opacity() == kEnabled) {
@@ -76,6 +76,7 @@ bool Activity::began(Vec2 world) {
         Scheduler::shared().scheduleOnce(this, kRedirectKey, [this](float dt) { Redirect(dt); }, frame_.redirectAfter);
         return true;
     }
+    if (isInputLocked()) return true;
     touchActive_ = true;
     touchBegan(lastPoint_);
     return true;
