@@ -1,7 +1,9 @@
 #include "app/levels.h"
 
+#include "activities/dressup/dressup_view.h"
 #include "activities/makeup/makeup_view.h"
 #include "activities/spa/spa_view.h"
+#include "autoplay/dressup_autoplay.h"
 #include "autoplay/makeup_autoplay.h"
 #include "autoplay/spa_autoplay.h"
 
@@ -18,6 +20,7 @@ int runningStep() {
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {3, "make-up", &MakeUpView::createScene, &autoplay::playMakeUp, &runningStep<MakeUpView>},
+    {4, "dress-up", &DressupView::createScene, &autoplay::playDressup, &runningStep<DressupView>},
 };
 
 }  // namespace
