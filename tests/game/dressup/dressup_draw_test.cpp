@@ -59,7 +59,7 @@ TEST_P(DressupTour, EveryCategoryReadsOnEveryFriend) {
     if (friendNumber != 4) {
         const int picks[] = {0, 2 + friendNumber, 3 * friendNumber, friendNumber + 4, 2 * friendNumber,
                              7 - friendNumber, 4 + friendNumber, 1, 2 + 3 * friendNumber};
-        for (int k = 1; k <= 8; ++k) MaintainMKToDP[k] = picks[k];
+        for (int k = 1; k <= 8; ++k) MaintainMKToDP[k] = (picks[k] - 1) % 10 + 1;
     }
     run(DressupView::createScene());
     DressupView* view = screen<DressupView>();
