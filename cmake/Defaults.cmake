@@ -27,10 +27,16 @@ endfunction()
 
 # gv_module(NAME SOURCES ... DEPS ...): one engine module, its own library, so that a
 # lower module cannot include a higher one. Headers are included as "module/file.h".
+# Each module's include root is a folder of its own in the build that holds only a link
+# named after the module: a target sees the headers of the modules it links and no
+# others, so a lower module that includes a higher one fails to build.
 function(gv_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
   add_library(engine_${name} STATIC ${M_SOURCES})
-  target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine)
+  set(include_root ${PROJECT_BINARY_DIR}/engine_include/${name})
+  file(MAKE_DIRECTORY ${include_root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${name} SYMBOLIC)
+  target_include_directories(engine_${name} PUBLIC ${include_root})
   target_link_libraries(engine_${name} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS})
   gv_defaults(engine_${name})
 endfunction()

@@ -119,9 +119,10 @@ namespace {
 
 constexpr Color4F kClearColor{0, 0, 0, 1};
 
-// The tiled fade: a grid of black squares over design space. Each tile turns on the way
-// a wave from the top-right corner reaches it; kTileFadeWindow is the share of the
-// half-transition one tile takes to fade, so neighbours overlap in time.
+// The tiled fade: the outgoing scene cut into a grid of tiles over the incoming one. Each
+// tile fades out as a wave from the top-right corner reaches it, uncovering the new scene
+// (never black); kTileFadeWindow is the share of the transition one tile takes to fade,
+// so neighbours overlap in time.
 constexpr int kTileColumns = 12;
 constexpr int kTileRows = 16;
 constexpr float kTileFadeWindow = 0.35f;
@@ -137,19 +138,44 @@ void drawBlack(RenderContext& ctx, Size design, double alpha) {
     ctx.drawRect(Affine::identity(), {0, 0, design.width, design.height}, {0, 0, 0, a});
 }
 
-// A wave from the top-right corner over the tiles: as `progress` goes from 0 to 1 each
-// tile turns from clear to black (covering) or from black to clear, nearest first.
-void drawTiles(RenderContext& ctx, Size design, double progress, bool covering) {
-    const float w = design.width / kTileColumns, h = design.height / kTileRows;
+// How far the wave from the top-right corner has turned the tile at (column, row), 0 to 1,
+// as `progress` goes from 0 to 1: nearest first.
+double tileWave(int column, int row, double progress) {
     constexpr float kFarthest = (kTileColumns - 1) + (kTileRows - 1);
+    const float distance = static_cast<float>((kTileColumns - 1 - column) + (kTileRows - 1 - row)) / kFarthest;
+    const double start = distance * (1 - kTileFadeWindow);
+    return std::clamp((progress - start) / kTileFadeWindow, 0.0, 1.0);
+}
+
+// Black tiles, for a context without an offscreen target: covering over the first half of
+// the wave, uncovering over the second.
+void drawBlackTiles(RenderContext& ctx, Size design, double progress, bool covering) {
+    const float w = design.width / kTileColumns, h = design.height / kTileRows;
     for (int row = 0; row < kTileRows; ++row) {
         for (int column = 0; column < kTileColumns; ++column) {
-            const float distance = static_cast<float>((kTileColumns - 1 - column) + (kTileRows - 1 - row)) / kFarthest;
-            const double start = distance * (1 - kTileFadeWindow);
-            const double wave = std::clamp((progress - start) / kTileFadeWindow, 0.0, 1.0);
+            const double wave = tileWave(column, row, progress);
             const double alpha = covering ? wave : 1 - wave;
             if (alpha <= 0) continue;
             ctx.drawRect(Affine::identity(), {column * w, row * h, w, h}, {0, 0, 0, toByte(alpha)});
+        }
+    }
+}
+
+// The outgoing picture's tiles over the incoming scene, each fading as the wave passes.
+void drawPictureTiles(RenderContext& ctx, const Texture& picture, Size design, double progress) {
+    const float w = design.width / kTileColumns, h = design.height / kTileRows;
+    const UvRect& uv = picture.uv();
+    for (int row = 0; row < kTileRows; ++row) {
+        for (int column = 0; column < kTileColumns; ++column) {
+            const std::uint8_t a = toByte(1 - tileWave(column, row, progress));
+            if (a == 0) continue;
+            const float x0 = column * w, y0 = row * h;
+            // The picture's top is v = uv.top and its bottom v = uv.bottom; y runs upward.
+            const UvRect tile{uv.left + (uv.right - uv.left) * x0 / design.width,
+                              uv.bottom + (uv.top - uv.bottom) * (y0 + h) / design.height,
+                              uv.left + (uv.right - uv.left) * (x0 + w) / design.width,
+                              uv.bottom + (uv.top - uv.bottom) * y0 / design.height};
+            ctx.drawQuad(picture, Affine::identity(), {x0, y0, w, h}, tile, {a, a, a, a}, kBlendNormal);
         }
     }
 }
@@ -180,13 +206,20 @@ void Director::draw(RenderContext& ctx) {
             visitScene(*running_, ctx);
         }
     } else if (transition_.kind == Transition::Kind::TiledFadeFromTopRight) {
-        // Covered tile by tile over the first half, uncovered the same way over the second.
-        if (p < 0.5) {
+        RenderTarget* target = ctx.offscreen(0);
+        if (target) {
+            ctx.pushTarget(*target, ctx.worldToPixels());
+            ctx.clear({0, 0, 0, 1});
             visitScene(*outgoing_, ctx);
-            drawTiles(ctx, design_, p * 2, true);
+            ctx.popTarget();
+            visitScene(*running_, ctx);
+            drawPictureTiles(ctx, *target->texture(), design_, p);
+        } else if (p < 0.5) {
+            visitScene(*outgoing_, ctx);
+            drawBlackTiles(ctx, design_, p * 2, true);
         } else {
             visitScene(*running_, ctx);
-            drawTiles(ctx, design_, (p - 0.5) * 2, false);
+            drawBlackTiles(ctx, design_, (p - 0.5) * 2, false);
         }
     } else {
         // Through black: the outgoing scene darkens over the first half, the incoming

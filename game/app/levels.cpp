@@ -23,16 +23,27 @@ constexpr LevelEntry kLevels[] = {
     {4, "dress-up", &DressupView::createScene, &autoplay::playDressup, &runningStep<DressupView>},
 };
 
+std::span<const LevelEntry>& currentTable() {
+    static std::span<const LevelEntry> table = kLevels;
+    return table;
+}
+
 }  // namespace
 
-std::span<const LevelEntry> levels() { return kLevels; }
+std::span<const LevelEntry> levels() { return currentTable(); }
 
 const LevelEntry* findLevel(int level) {
-    for (const LevelEntry& entry : kLevels) {
+    for (const LevelEntry& entry : levels()) {
         if (entry.level == level) return &entry;
     }
     return nullptr;
 }
+
+ScopedLevelTable::ScopedLevelTable(std::span<const LevelEntry> table) : previous_(currentTable()) {
+    currentTable() = table;
+}
+
+ScopedLevelTable::~ScopedLevelTable() { currentTable() = previous_; }
 
 std::unique_ptr<engine::Scene> createLevelScene(int level) {
     const LevelEntry* entry = findLevel(level);

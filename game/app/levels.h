@@ -21,9 +21,25 @@ struct LevelEntry {
     StepReader currentStep;
 };
 
+// The last level, the mini-game hub: it leads back to the level select, not on.
+constexpr int kLastLevel = 9;
+
 // The built levels, in level order.
 std::span<const LevelEntry> levels();
 const LevelEntry* findLevel(int level);
+
+// While one lives, the game runs with another table (a test's fake levels, say): the
+// loading screen, the autoplay and the monkey all read it.
+class ScopedLevelTable {
+public:
+    explicit ScopedLevelTable(std::span<const LevelEntry> table);
+    ~ScopedLevelTable();
+    ScopedLevelTable(const ScopedLevelTable&) = delete;
+    ScopedLevelTable& operator=(const ScopedLevelTable&) = delete;
+
+private:
+    std::span<const LevelEntry> previous_;
+};
 
 // The new scene of the level, or null for a level that is not built.
 std::unique_ptr<engine::Scene> createLevelScene(int level);

@@ -1,7 +1,7 @@
 #pragma once
-// How a level's player leaves an activity it has finished: by the next-level button when
-// the next level is built, else (the loading screen would wait for ever) through the exit
-// prompt's Yes, back to the level select, which then offers the next built level.
+// How a level's player hands a finished activity on: once its next-level button is up, the
+// ways out are the frame's own (the next-level button, the menu button, the exit prompt's
+// Yes), and the autoplay takes whichever leads to the next built level.
 #include <functional>
 
 #include "autoplay/autoplay.h"

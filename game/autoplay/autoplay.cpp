@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/game_state.h"
+#include "app/levels.h"
 #include "base/log.h"
 #include "screens/character_selection.h"
-#include "app/levels.h"
 #include "screens/level_select.h"
 #include "screens/loading_screen.h"
 #include "screens/main_menu.h"
@@ -24,6 +24,11 @@ constexpr int kCharacterChosen = 1;
 constexpr int kAnswerFrames = 3 * kFramesPerSecond;
 // The loading screen opens its level after 4.5 s; a level that is not built leaves it up.
 constexpr double kLoadingStuckSeconds = 8;
+// The screen that follows a level's way out is up within this time: the next-level
+// button leads on after 1 s, the prompt's Yes at once; then there is a transition.
+constexpr int kLeaveFrames = 5 * kFramesPerSecond;
+// A menu tap may land in an input lock: it is tried this many times before giving up.
+constexpr int kMenuTries = 3;
 
 Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->contentSize();
@@ -36,6 +41,11 @@ void printLine(const std::string& line) {
 }
 
 }  // namespace
+
+std::optional<Vec2> centreOnScreen(const engine::Node* node) {
+    if (!node || !node->isVisible()) return std::nullopt;
+    return centreOf(node);
+}
 
 LevelPlayer playerFor(int level) {
     const LevelEntry* entry = findLevel(level);
@@ -71,15 +81,20 @@ void Autoplay::nextFrame(std::vector<Event>& out) {
             finish(false, engine::log::format("autoplay: level %d failed: %s", run_->level, run_->failure.c_str()));
             return;
         }
-        if (run_->completed) {
+        if (left_) {
             completed_.insert(run_->level);
             report_(engine::log::format("completed level %d", run_->level));
             run_.reset();
+            leaving_ = left_ = false;
             plan_.clear();
             if (completed_ == built_) {
                 finish(true, engine::log::format("autoplay: all %zu built levels completed", built_.size()));
                 return;
             }
+        } else if (run_->endingReached && !leaving_) {
+            leaving_ = true;
+            plan_.clear();
+            leaveLevel();
         } else if (Director::shared().time() - levelStarted_ > kLevelSecondsLimit) {
             finish(false, engine::log::format("autoplay: level %d did not end within %.0f s", run_->level,
                                               kLevelSecondsLimit));
@@ -135,6 +150,53 @@ void Autoplay::playLevel(int level) {
     levelStarted_ = Director::shared().time();
     run_ = std::make_unique<LevelRun>(LevelRun{level, plan_});
     play(*run_);
+}
+
+void Autoplay::leaveLevel() {
+    const int level = run_->level;
+    if (level == kLastLevel) {
+        tapWhenThere(run_->exits.nextLevel, "the way back", [this] { arriveAtLevelSelect(); });
+    } else if (built_.contains(level + 1)) {
+        tapWhenThere(run_->exits.nextLevel, "the next-level button", [this, level] {
+            arriveAt([level] { return runningLayer<LoadingScreen>() != nullptr && whichLevel == level + 1; },
+                     "the next level's loading screen");
+        });
+    } else {
+        openPrompt(0);
+    }
+}
+
+void Autoplay::openPrompt(int tries) {
+    tapWhenThere(run_->exits.menu, "the menu button", [this, tries] {
+        const auto open = [this] { return run_->exits.promptYes && run_->exits.promptYes().has_value(); };
+        plan_.waitUntil(open, kAnswerFrames, nullptr);
+        plan_.decide([this, open, tries] {
+            if (open()) tapWhenThere(run_->exits.promptYes, "the exit prompt's Yes", [this] { arriveAtLevelSelect(); });
+            else if (tries + 1 < kMenuTries) openPrompt(tries + 1);
+            else run_->fail("its menu button opened no exit prompt");
+        });
+    });
+}
+
+void Autoplay::arriveAtLevelSelect() {
+    arriveAt([] { return runningLayer<Level_Screen>() != nullptr; }, "the level select");
+}
+
+void Autoplay::arriveAt(std::function<bool()> arrived, const char* where) {
+    plan_.waitUntil(std::move(arrived), kLeaveFrames,
+                    [this, where] { run_->fail(std::string("leaving it did not lead to ") + where); });
+    plan_.decide([this] { left_ = true; });
+}
+
+void Autoplay::tapWhenThere(const LevelExits::Finder& button, const std::string& what, std::function<void()> then) {
+    plan_.waitUntil([button] { return button && button().has_value(); }, kAnswerFrames,
+                    [this, what] { run_->fail(what + " was not there to tap"); });
+    plan_.decide([this, button, what, then = std::move(then)] {
+        const std::optional<Vec2> at = button();
+        if (!at) return run_->fail(what + " went away before it was tapped");
+        plan_.tap(*at);
+        then();
+    });
 }
 
 }  // namespace autoplay

@@ -5,9 +5,9 @@
 
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
-#include "autoplay/activity_finish.h"
 #include "base/log.h"
-#include "screens/loading_screen.h"
+#include "app/game_state.h"
+#include "common/hand_indication.h"
 
 namespace autoplay {
 
@@ -73,42 +73,40 @@ std::vector<Vec2> fingerPath(const SpaView& view, int step, Vec2 grip) {
     const Vec2 reach = L::kSteps[step - 1].probeOffset;
     std::vector<Vec2> targets;
     auto under = [&](const Node* node, Vec2 extra = {}) { targets.push_back(node->position() - reach - extra); };
-    switch (step) {
-        case 1:
-        case 4:
+    switch (L::kSteps[step - 1].kind) {
+        case L::StepKind::Cream:
             for (int k = 1; k <= L::kCheckpointCount; ++k) under(view.checkpoint(k));
             return nearestFirst(grip, targets);
-        case 2:
-        case 5: return zigzag(kShowerFingerY, kShowerLegs);
-        case 3:
-        case 6:
+        case L::StepKind::Shower: return zigzag(kShowerFingerY, kShowerLegs);
+        case L::StepKind::Towel:
             for (int k = 1; k <= L::kWaterDropCount; ++k) {
                 if (view.waterDrop(k)->isVisible()) under(view.waterDrop(k), {0, kDropBobMiddle});
             }
             return nearestFirst(grip, targets);
-        case 7:
+        case L::StepKind::Tweezers:
             for (int k = 1; k <= L::kEyebrowHairCount; ++k) {
                 if (view.eyebrowHair(k)->opacity() == L::kEnabled) under(view.eyebrowHair(k));
             }
             return nearestFirst(grip, targets);
-        case 8:
+        case L::StepKind::PimplePop:
             for (int k = 1; k <= L::kPimpleCount; ++k) {
                 if (view.pimple(k)->opacity() == L::kEnabled) under(view.pimple(k));
             }
             return nearestFirst(grip, targets);
-        case 9:
-        case 10:
+        case L::StepKind::EyePads:
+        case L::StepKind::EyeCovers:
             for (int k = 1; k <= 2; ++k) {
-                const Node* item = step == 9 ? view.eyePad(k) : view.eyeCover(k);
+                const Node* item = L::kSteps[step - 1].kind == L::StepKind::EyePads ? view.eyePad(k) : view.eyeCover(k);
                 if (!item->isVisible()) {
                     under(item);
                     break;
                 }
             }
             return targets;
-        case 11: under(view.noseStrip()); return targets;
-        default: return zigzag(kMistFingerY, kMistLegs);
+        case L::StepKind::NoseStrip: under(view.noseStrip()); return targets;
+        case L::StepKind::Mist: return zigzag(kMistFingerY, kMistLegs);
     }
+    return targets;
 }
 
 void pickAndDrag(LevelRun& run, int step, int tries);
@@ -118,7 +116,8 @@ void drag(LevelRun& run, int step, Vec2 grip) {
     std::vector<Vec2> path = fingerPath(*view, step, grip);
     if (path.empty()) path.push_back(grip);
     for (Vec2& point : path) point = view->convertToWorldSpace(point);
-    run.plan.moveAlong(view->convertToWorldSpace(grip), path, step == 7 ? kPluckPoints : kMovePoints);
+    const bool plucking = L::kSteps[step - 1].kind == L::StepKind::Tweezers;
+    run.plan.moveAlong(view->convertToWorldSpace(grip), path, plucking ? kPluckPoints : kMovePoints);
     run.plan.touchUp(path.back());
 }
 
@@ -143,11 +142,38 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
-void finishLevel(LevelRun& run) { finishActivity(run, [] { return spa(); }); }
+bool nextButtonReady() {
+    return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled;
+}
+
+// The ways out of the spa: its next-level button, its menu button and its hint overlay's
+// exit prompt.
+LevelExits spaExits() {
+    return {
+        [] { return nextButtonReady() ? centreOnScreen(spa()->nextButton()) : std::nullopt; },
+        [] { return spa() ? centreOnScreen(spa()->menuButton()) : std::nullopt; },
+        [] {
+            const engine::Layer* prompt = spa() && Spa_hint ? Spa_hint->exitPrompt() : nullptr;
+            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
+        },
+    };
+}
+
+void finishLevel(LevelRun& run) {
+    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
+    run.plan.decide([&run] { run.reachEnding(spaExits()); });
+}
 
 void playStep(LevelRun& run, int step, int attempt) {
-    // The eye pads and covers are two items: one drag each.
-    const int drags = step == 9 || step == 10 ? 2 : 1;
+    // The eye pads and covers are two items: one drag for each still to place.
+    const L::StepKind kind = L::kSteps[step - 1].kind;
+    int drags = 1;
+    if (kind == L::StepKind::EyePads || kind == L::StepKind::EyeCovers) {
+        drags = 0;
+        for (int k = 1; k <= 2; ++k) {
+            drags += !(kind == L::StepKind::EyePads ? spa()->eyePad(k) : spa()->eyeCover(k))->isVisible();
+        }
+    }
     for (int n = 0; n < drags; ++n) pickAndDrag(run, step, 0);
     run.plan.waitUntil([step] { return spa() && stepDone(*spa(), step); }, kDoneFrames, nullptr);
     run.plan.decide([&run, step, attempt] {
@@ -164,6 +190,9 @@ void playStep(LevelRun& run, int step, int attempt) {
 
 }  // namespace
 
-void playSpa(LevelRun& run) { playStep(run, 1, 0); }
+// From the step the spa is at, so that a run can take over a level already begun.
+void playSpa(LevelRun& run) {
+    run.plan.decide([&run] { playStep(run, spa() ? spa()->toolStep() : 1, 0); });
+}
 
 }  // namespace autoplay

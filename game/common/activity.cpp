@@ -17,6 +17,9 @@ using namespace engine;
 namespace {
 const std::string kFullScreenAdKey = "FullScreenAd";
 const std::string kRedirectKey = "Redirect";
+const std::string kIdleKey = "IdleHint";
+constexpr float kHintHandScale = 1;
+constexpr int kHintPasses = 1;
 constexpr int kPulseForever = -2;
 constexpr int kPulseOnce = 1;
 }  // namespace
@@ -48,11 +51,31 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
     addTouchListener(this, std::move(handlers));
     addBackKeyListener(this, [this] { onKeyReleased(); });
     setInputEnabled(true);
+
+    idleSince_ = Director::shared().time();
+    Scheduler::shared().schedule(this, kIdleKey, [this](float) { checkIdle(); }, kIdleCheckEvery);
+}
+
+void Activity::checkIdle() {
+    const double now = Director::shared().time();
+    if (touchActive_ || leaving_ || togglePending_ || isPopupOpen || isInputLocked()) {
+        idleSince_ = now;
+        return;
+    }
+    if (now - idleSince_ < kIdleHintAfter) return;
+    idleSince_ = now;
+    if (const std::optional<HintDrag> drag = idleHint()) {
+        hint_->HideHand();
+        hint_->OneWayMove(onScreen(drag->from), onScreen(drag->to), 0, 0, kHintHandScale, kHintPasses);
+    }
 }
 
 bool Activity::isInputLocked() const { return lock_ && isRunningAnyAction(lock_); }
 
 bool Activity::began(Vec2 world) {
+    // Any touch ends a demonstration: the child is playing.
+    idleSince_ = Director::shared().time();
+    hint_->HideHand();
     if (isInputLocked() && !buttonsBypassLock_) return true;
     lastPoint_ = convertToNodeSpace(world);
 

@@ -9,10 +9,13 @@
 // - a touch that began under the frame's buttons goes to the buttons, not the level;
 // - opening the exit prompt, and a cancelled touch, end the level's touch once;
 // - once the next-level button is tapped, the menu button and back key do nothing;
-// - leaving the activity stops its sound effects and closes a prompt left open.
+// - leaving the activity stops its sound effects and closes a prompt left open;
+// - when nothing has happened for a while and the level names a drag to show (a waiting
+//   tool and its target), the hint overlay's hand shows it once; a touch stops it.
 //
 // Touch points reach the level in the layer's own space.
 #include <memory>
+#include <optional>
 
 #include "base/geometry.h"
 #include "common/hand_indication.h"
@@ -38,11 +41,20 @@ struct ActivityFrame {
     double redirectTransitionSeconds;
 };
 
+// A drag the idle hint demonstrates, in layer points.
+struct HintDrag {
+    engine::Vec2 from, to;
+};
+
 class Activity : public engine::Layer {
 public:
     static constexpr int kEnabled = 255;
     static constexpr int kUsed = 254;
     static constexpr float kButtonPulseDelay = 0.2f;
+    // Seconds without a touch before the hand shows what to do, and how often the
+    // activity looks.
+    static constexpr double kIdleHintAfter = 6.0;
+    static constexpr double kIdleCheckEvery = 0.25;
 
     explicit Activity(const ActivityFrame& frame);
 
@@ -79,6 +91,10 @@ protected:
     engine::Node* inputLock() const { return lock_; }
     bool isInputLocked() const;
 
+    // The drag to demonstrate when the player has been idle, or none (nothing waits to
+    // be dragged just now). Asked only while input is free and no prompt is open.
+    virtual std::optional<HintDrag> idleHint() const { return std::nullopt; }
+
     // A step of the level is done (for the trace).
     void stepCompleted(int step) const;
     // The level's ending: the next-level button comes out, pulsing (or, without one, the
@@ -91,6 +107,7 @@ private:
     void ended(engine::Vec2 world);
     void endLevelTouch();
     void toggleExitPrompt();
+    void checkIdle();
 
     ActivityFrame frame_;
     Hand_Indication* hint_ = nullptr;
@@ -98,6 +115,7 @@ private:
     engine::Sprite* nextButton_ = nullptr;
     engine::Node* lock_ = nullptr;
     engine::Vec2 lastPoint_;
+    double idleSince_ = 0;
     bool touchActive_ = false;
     bool togglePending_ = false;
     bool buttonsBypassLock_ = false;

@@ -25,6 +25,8 @@ public:
     engine::Sprite* soundButton() const { return soundButton_; }
     engine::Sprite* rateButton() const { return rateButton_; }
     engine::Sprite* background() const { return background_; }
+    engine::Sprite* title() const { return title_; }
+    engine::Node* playParticle() const { return playParticle_; }
     engine::Node* exitPrompt() const { return exitPrompt_; }
     bool exitPromptOpen() const { return exitPromptOpen_; }
 

@@ -6,8 +6,6 @@
 namespace host {
 namespace {
 
-enum class AdKind { Banner, Box, FullScreen, Rewarded, AppOpen };
-
 // Placement in fractions of the design space (origin bottom-left), so that a landscape
 // design space gets frames of the same proportions.
 struct AdFrame {
@@ -18,8 +16,8 @@ struct AdFrame {
 };
 
 constexpr AdFrame kAdFrames[] = {
-    {AdKind::Banner, {0.0f, 0.895f, 1.0f, 0.105f}, "banner advertisement", {20, 40, 60, 150}},
-    {AdKind::Box, {0.083f, 0.06f, 0.834f, 0.52f}, "box advertisement", {20, 40, 60, 150}},
+    {AdKind::Banner, {0.0f, 0.925f, 1.0f, 0.075f}, "banner advertisement", {20, 40, 60, 150}},
+    {AdKind::Box, {0.2f, 0.55f, 0.6f, 0.36f}, "box advertisement", {20, 40, 60, 150}},
     {AdKind::FullScreen, {0, 0, 1, 1}, "full-screen advertisement", {10, 10, 20, 200}},
     {AdKind::Rewarded, {0, 0, 1, 1}, "rewarded video", {10, 20, 10, 200}},
     {AdKind::AppOpen, {0, 0, 1, 1}, "app-open advertisement", {20, 10, 10, 200}},
@@ -41,7 +39,19 @@ bool isShowing(AdKind kind, const AdvertisementState& ads, double now) {
     return false;
 }
 
+engine::Rect scaled(const engine::Rect& place, engine::Size design) {
+    return {place.minX() * design.width, place.minY() * design.height, place.size.width * design.width,
+            place.size.height * design.height};
+}
+
 }  // namespace
+
+engine::Rect AdOverlay::frameOf(AdKind kind, engine::Size design) {
+    for (const AdFrame& frame : kAdFrames) {
+        if (frame.kind == kind) return scaled(frame.place, design);
+    }
+    return {};
+}
 
 AdOverlay::AdOverlay() {
     for (const AdFrame& frame : kAdFrames) {
@@ -57,8 +67,7 @@ void AdOverlay::draw(engine::RenderContext& ctx, const AdvertisementState& ads, 
     for (std::size_t i = 0; i < std::size(kAdFrames); ++i) {
         const AdFrame& frame = kAdFrames[i];
         if (!isShowing(frame.kind, ads, now)) continue;
-        const engine::Rect r{frame.place.minX() * design.width, frame.place.minY() * design.height,
-                             frame.place.size.width * design.width, frame.place.size.height * design.height};
+        const engine::Rect r = scaled(frame.place, design);
         ctx.drawRect(world, r, frame.fill);
         ctx.drawRect(world, {r.minX(), r.minY(), r.size.width, kEdgeWidth}, kEdge);
         ctx.drawRect(world, {r.minX(), r.maxY() - kEdgeWidth, r.size.width, kEdgeWidth}, kEdge);

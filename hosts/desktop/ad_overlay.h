@@ -1,7 +1,9 @@
 #pragma once
 // Labelled placeholder frames where a phone would show the advertisements, drawn over
-// the game, so that the placement rules can be checked by eye: the banner along the top,
-// the box in the lower half, the full-screen kinds over everything for a moment.
+// the game, so that the placement rules can be checked by eye: a banner along the top as
+// tall as a phone's (about 7.5 % of the height), the box in the upper half where a phone
+// app puts it (the exit prompt it comes with holds the middle and its buttons the lower
+// part), the full-screen kinds over everything for a moment.
 
 #include <memory>
 #include <vector>
@@ -16,8 +18,13 @@ class RenderContext;
 
 namespace host {
 
+enum class AdKind { Banner, Box, FullScreen, Rewarded, AppOpen };
+
 class AdOverlay {
 public:
+    // Where the frame of `kind` stands in a design space of `design` (origin bottom-left).
+    static engine::Rect frameOf(AdKind kind, engine::Size design);
+
     AdOverlay();
     ~AdOverlay();
     AdOverlay(const AdOverlay&) = delete;

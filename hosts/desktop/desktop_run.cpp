@@ -1,4 +1,3 @@
-#include <optional>
 #include "desktop_run.h"
 
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -97,6 +97,9 @@ private:
     void loop();
     void handle(const engine::PlatformEvent& event);
     void feed(const SyntheticEvent& event);
+    void enterBackground();
+    void enterForeground();
+    void noticeSceneChange();
     void stepFrames(double realNow);
     void drawFrame();
     void takeScreenshot(const std::string& name);
@@ -122,6 +125,9 @@ private:
     double realLast_ = 0;
     double owed_ = 0;            // real time not yet stepped, in a window
     double virtualElapsed_ = 0;  // frames made headless, in seconds
+    // The scene last reported to hooks_.sceneChanged: a relaunch starts the count again.
+    std::uint64_t seenSceneChanges_ = 0;
+    const engine::Scene* seenScene_ = nullptr;
 };
 
 DesktopRun::~DesktopRun() {
@@ -222,14 +228,16 @@ void DesktopRun::loop() {
         window_->pollEvents(events_);
         for (const engine::PlatformEvent& event : events_) handle(event);
         if (quit_) break;
+        // A source may send the game to the background, so it is asked there too: it is
+        // the one that brings the game back.
+        synthetic_.clear();
+        if (input_) input_->nextFrame(synthetic_);
+        for (const SyntheticEvent& event : synthetic_) feed(event);
         if (!director.isAnimating() && !options_.headless) {
             realLast_ = engine::Clock::nowSeconds();
             std::this_thread::sleep_for(kBackgroundPoll);
             continue;
         }
-        synthetic_.clear();
-        if (input_) input_->nextFrame(synthetic_);
-        for (const SyntheticEvent& event : synthetic_) feed(event);
 
         stepFrames(frameStart);
         host_->update();
@@ -260,14 +268,26 @@ void DesktopRun::stepFrames(double realNow) {
     const double interval = director.animationInterval();
     if (options_.headless) {
         director.step(interval);
+        noticeSceneChange();
         virtualElapsed_ += interval;
         return;
     }
     owed_ += realNow - realLast_;
     realLast_ = realNow;
     const int frames = std::min(int(std::floor(owed_ / interval)), kMaxCatchUpFrames);
-    for (int i = 0; i < frames; ++i) director.step(interval);
+    for (int i = 0; i < frames; ++i) {
+        director.step(interval);
+        noticeSceneChange();
+    }
     owed_ = std::min(owed_ - frames * interval, interval);
+}
+
+void DesktopRun::noticeSceneChange() {
+    const engine::Director& director = engine::Director::shared();
+    if (director.sceneChanges() == seenSceneChanges_ && director.runningScene() == seenScene_) return;
+    seenSceneChanges_ = director.sceneChanges();
+    seenScene_ = director.runningScene();
+    if (hooks_.sceneChanged && seenScene_) hooks_.sceneChanged();
 }
 
 bool DesktopRun::timeIsUp(double realNow) const {
@@ -308,13 +328,17 @@ void DesktopRun::handle(const engine::PlatformEvent& event) {
         case Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, at); break;
         case Type::BackKey: dispatcher.backKey(); break;
         case Type::Resized: director.setFrameSize({float(event.width), float(event.height)}); break;
-        case Type::EnterBackground: app_.applicationDidEnterBackground(); break;
-        case Type::EnterForeground:
-            app_.applicationWillEnterForeground();
-            realLast_ = engine::Clock::nowSeconds();  // the time away is not played
-            break;
+        case Type::EnterBackground: enterBackground(); break;
+        case Type::EnterForeground: enterForeground(); break;
         case Type::Quit: quit_ = true; break;
     }
+}
+
+void DesktopRun::enterBackground() { app_.applicationDidEnterBackground(); }
+
+void DesktopRun::enterForeground() {
+    app_.applicationWillEnterForeground();
+    realLast_ = engine::Clock::nowSeconds();  // the time away is not played
 }
 
 void DesktopRun::feed(const SyntheticEvent& event) {
@@ -323,7 +347,10 @@ void DesktopRun::feed(const SyntheticEvent& event) {
         case SyntheticEvent::Type::TouchBegan: dispatcher.touchBegan(event.touchId, event.location); break;
         case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(event.touchId, event.location); break;
         case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(event.touchId, event.location); break;
+        case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, event.location); break;
         case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
+        case SyntheticEvent::Type::EnterBackground: enterBackground(); break;
+        case SyntheticEvent::Type::EnterForeground: enterForeground(); break;
     }
 }
 

@@ -25,6 +25,8 @@ namespace host {
 struct GameHooks {
     HostClasses classes;
     std::function<void()> rewardWatched;
+    // Called once the running scene has changed (the launch's first scene too); may be empty.
+    std::function<void()> sceneChanged;
 };
 
 // Exit statuses of the program.

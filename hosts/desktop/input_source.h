@@ -12,7 +12,9 @@
 namespace host {
 
 struct SyntheticEvent {
-    enum class Type { TouchBegan, TouchMoved, TouchEnded, BackKey };
+    // EnterBackground and EnterForeground are the application's, as the host sends them
+    // when the window is minimised and restored.
+    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, EnterBackground, EnterForeground };
     Type type = Type::BackKey;
     int touchId = 0;
     engine::Vec2 location;  // design space

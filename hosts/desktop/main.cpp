@@ -1,17 +1,41 @@
 // The desktop program: stands in for the phone application that embeds the game.
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "app/entry_points.h"
 #include "app/game_application.h"
 #include "app/game_state.h"
 #include "autoplay_source.h"
+#include "common/trace.h"
 #include "desktop_run.h"
 #include "monkey.h"
 #include "monkey_game.h"
 #include "options.h"
+#include "touch_script.h"
+
+namespace {
+
+// The script's events, or an error text naming the file and the line.
+host::ParsedTouchScript loadTouchScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {{}, "cannot read the touch script " + path};
+    std::ostringstream text;
+    text << file.rdbuf();
+    host::ParsedTouchScript script = host::parseTouchScript(text.str());
+    if (!script.error.empty()) script.error = "touch script " + path + ", " + script.error;
+    return script;
+}
+
+void writeTraceLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view invoked = argc > 0 ? argv[0] : "gloamveil";
@@ -27,12 +51,25 @@ int main(int argc, char** argv) {
     }
     const host::HostOptions& options = parsed.options;
 
-    const host::GameHooks hooks{
+    host::GameHooks hooks{
         {AppActivityClassName, kConnectivityClassName},
         [] { Java_org_gloamveil_app_AppActivity_rewardVideoWatched(nullptr, nullptr); },
+        {},
     };
+    if (options.trace) {
+        trace::setSink(writeTraceLine);
+        hooks.sceneChanged = [] { trace::sceneChanged(host::Monkey::layerName().screen, whichLevel); };
+    }
     GameApplication app;
     std::unique_ptr<host::InputSource> input;
+    if (!options.touchScriptPath.empty()) {
+        host::ParsedTouchScript script = loadTouchScript(options.touchScriptPath);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "%.*s: %s\n", int(program.size()), program.data(), script.error.c_str());
+            return host::kExitUsage;
+        }
+        input = std::make_unique<host::TouchScriptSource>(std::move(script.events), !options.seconds);
+    }
     if (options.monkeySeed)
         input = std::make_unique<host::Monkey>(*options.monkeySeed, options.monkeyEvents, host::gameMonkeyHooks(app));
     if (options.autoplay) input = std::make_unique<host::AutoplaySource>();

@@ -152,6 +152,10 @@ void Monkey::nextFrame(std::vector<SyntheticEvent>& out) {
     if (planned_.empty()) return;
     out = std::move(planned_.front());
     planned_.pop_front();
+    for (const SyntheticEvent& e : out) {
+        if (e.type == Type::EnterBackground) away_ = true;
+        if (e.type == Type::EnterForeground) away_ = false;
+    }
 }
 
 void Monkey::frameDone(const FrameReport& report) {
@@ -167,6 +171,13 @@ void Monkey::frameDone(const FrameReport& report) {
     if (report.errorsLogged > 0) {
         faults_ += report.errorsLogged;
         engine::log::warn("monkey: %d error(s) logged in frame %ld", report.errorsLogged, framesDone_);
+    }
+    frozenFor_ = !away_ && report.virtualSeconds == lastSeconds_ ? frozenFor_ + 1 : 0;
+    lastSeconds_ = report.virtualSeconds;
+    if (frozenFor_ == kFrozenFrames) {
+        ++faults_;
+        engine::log::warn("monkey: the game's clock stood still for %ld frames (frame %ld)", kFrozenFrames,
+                          framesDone_);
     }
     observe();
     if (residentAfterWarmUp_ == 0 && eventsDone_ * kWarmUpShare >= events_) residentAfterWarmUp_ = residentKiB();
@@ -237,6 +248,8 @@ std::vector<std::string> Monkey::summary() const {
         engine::Scheduler::shared().size(), engine::Texture::liveCount(),
         static_cast<long long>(engine::renderCounters().textureBytes), engine::TextureCache::shared().size(),
         engine::audio().playingEffectCount()));
+    lines.push_back(engine::log::format("monkey sent %d cancelled touches and %d focus losses", cancelledTouches_,
+                                        focusLosses_));
     for (const auto& [screen, r] : reach_) {
         lines.push_back(engine::log::format(
             "monkey reached %s: %d visits, %ld frames, deepest step %d, prompt opened %d, declined %d, accepted %d, "
@@ -278,6 +291,12 @@ void Monkey::planGesture() {
         case Gesture::Back: planBacks(1); break;
         case Gesture::RapidBacks: planBacks(uniform(2, 3)); break;
         case Gesture::Wait: planIdle(30, 120); return;  // not an event
+        case Gesture::CancelledDrag: {
+            const Vec2 from = pick(targets, true);
+            planCancelledDrag(from, uniform(0, 1) ? pick(targets) : anywhere());
+            break;
+        }
+        case Gesture::FocusLoss: planFocusLoss(); break;
     }
     ++eventsDone_;
     planIdle(3, 40);
@@ -360,6 +379,21 @@ void Monkey::planBacks(int count) {
         planFrame({{Type::BackKey, 0, {}}});
         if (n + 1 < count) planIdle(0, 1);
     }
+}
+
+// A drag the system takes away before the finger lifts, as an incoming call does.
+void Monkey::planCancelledDrag(Vec2 from, Vec2 to) {
+    planDrag(from, to);
+    planned_.back() = {{Type::TouchCancelled, 0, to}};
+    ++cancelledTouches_;
+}
+
+// The window loses focus for a moment: the game goes to the background and comes back.
+void Monkey::planFocusLoss() {
+    planFrame({{Type::EnterBackground, 0, {}}});
+    planIdle(1, 20);
+    planFrame({{Type::EnterForeground, 0, {}}});
+    ++focusLosses_;
 }
 
 }  // namespace host

@@ -1,14 +1,16 @@
 #pragma once
 // Random play that looks for trouble, the way small hands play: taps, drags, rubbing,
-// several fingers at once, the same button hit again and again, and the back key, aimed
+// several fingers at once, the same button hit again and again, the back key, touches the
+// system cancels and the window losing focus (the game sent to the background and back), aimed
 // mostly at what is on screen (the centres of visible nodes, the animated ones and the
 // topmost ones first), so that it reaches buttons, pulsing tools and the buttons of an
 // open prompt far more often than blind taps would.
 //
 // The same seed gives the same gestures on the same screens. A gesture counts as one
 // event; between gestures the monkey waits a few frames so that animations can run.
-// It fails (exit status 1) when a frame took longer than the limit in real time or an
-// error was logged.
+// It fails (exit status 1) when a frame took longer than the limit in real time, an
+// error was logged, or the game's clock stood still for kFrozenFrames while the game was
+// not in the background (it did not come back from a focus loss, say).
 //
 // It also keeps the reach of the run: each screen it saw, how often it came in, the
 // deepest step the screen's probe reported there, and how its prompt was opened and
@@ -74,6 +76,7 @@ public:
 #endif
     static constexpr int kMaxFingers = 4;
     static constexpr long kDeadEndFrames = 60 * 60 * 2;
+    static constexpr long kFrozenFrames = 60;
 
     Monkey(std::uint64_t seed, int events, MonkeyHooks hooks = {});
 
@@ -85,6 +88,8 @@ public:
     int eventsDone() const { return eventsDone_; }
     int faults() const { return faults_; }
     int relaunches() const { return relaunches_; }
+    int cancelledTouches() const { return cancelledTouches_; }
+    int focusLosses() const { return focusLosses_; }
     const std::map<std::string, ScreenReach>& reach() const { return reach_; }
     // The figures of the run, one line each: the totals, then each screen's reach.
     std::vector<std::string> summary() const;
@@ -95,7 +100,9 @@ public:
     static ScreenState layerName();
 
 private:
-    enum class Gesture { TapNode, DragNode, RubNode, Scribble, RapidTaps, TapAnywhere, Back, RapidBacks, Wait };
+    enum class Gesture {
+        TapNode, DragNode, RubNode, Scribble, RapidTaps, TapAnywhere, Back, RapidBacks, Wait, CancelledDrag, FocusLoss
+    };
     struct GestureWeight {
         Gesture gesture;
         int weight;
@@ -104,6 +111,7 @@ private:
         {Gesture::TapNode, 36},    {Gesture::DragNode, 20},  {Gesture::RubNode, 14},
         {Gesture::Scribble, 6},    {Gesture::RapidTaps, 8},  {Gesture::TapAnywhere, 5},
         {Gesture::Back, 3},        {Gesture::RapidBacks, 1}, {Gesture::Wait, 7},
+        {Gesture::CancelledDrag, 3}, {Gesture::FocusLoss, 1},
     };
 
     struct Target {
@@ -121,6 +129,8 @@ private:
     void planRub(engine::Vec2 from, engine::Vec2 around);
     void planScribble(const std::vector<Target>& targets);
     void planBacks(int count);
+    void planCancelledDrag(engine::Vec2 from, engine::Vec2 to);
+    void planFocusLoss();
     // Adds the events to the frame `ahead` frames from the first one still planned.
     void planAt(std::size_t ahead, SyntheticEvent event);
     void planFrame(std::vector<SyntheticEvent> events) { planned_.push_back(std::move(events)); }
@@ -139,6 +149,8 @@ private:
     int eventsDone_ = 0;
     int faults_ = 0;
     int relaunches_ = 0;
+    int cancelledTouches_ = 0;
+    int focusLosses_ = 0;
     long framesDone_ = 0;
     double slowestFrame_ = 0;
     long slowestAt_ = 0;
@@ -146,6 +158,9 @@ private:
     ScreenState last_;
     int closedFor_ = -1;
     long unchangedFor_ = 0;  // frames
+    bool away_ = false;      // the monkey sent the game to the background
+    double lastSeconds_ = -1;
+    long frozenFor_ = 0;     // frames the game's clock has not moved
     long residentAfterWarmUp_ = 0;  // KiB
     long residentAtEnd_ = 0;  // frames since the prompt of the screen closed, -1 when it did not
     std::map<std::string, ScreenReach> reach_;

@@ -9,7 +9,7 @@ namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, TouchScript, Trace, Help
 };
 
 struct OptionSpec {
@@ -34,9 +34,11 @@ constexpr OptionSpec kOptions[] = {
     {Option::Seconds, "--seconds", "T", "quit after T seconds (virtual seconds when headless)"},
     {Option::Screenshots, "--screenshots", "DIR", "save a PNG into DIR at every scene change and at the end"},
     {Option::HostLog, "--host-log", "FILE", "write one line per host call: <virtual seconds> <class> <method>"},
-    {Option::Monkey, "--monkey", "SEED", "random touches, drags and back presses (needs --events)"},
+    {Option::Monkey, "--monkey", "SEED", "random touches, drags, back presses, cancelled touches and focus losses (needs --events)"},
     {Option::Events, "--events", "N", "how many the monkey makes; fails on a fault or a frame over 1 s"},
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
+    {Option::TouchScript, "--touch-script", "FILE", "play the timed touches in FILE: lines of SECONDS down|move|up|cancel X Y, or SECONDS back"},
+    {Option::Trace, "--trace", "", "print a line per scene change, completed step and level ending"},
     {Option::Help, "--help", "", "show this help"},
 };
 
@@ -122,6 +124,8 @@ std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions
             return {};
         }
         case Option::Autoplay: o.autoplay = true; return {};
+        case Option::TouchScript: o.touchScriptPath = value; return value.empty() ? bad("a file") : std::string();
+        case Option::Trace: o.trace = true; return {};
         case Option::Help: parsed.help = true; return {};
     }
     return {};
@@ -130,8 +134,10 @@ std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions
 // Options that only make sense together.
 std::string checkCombination(const HostOptions& o) {
     if (o.monkeySeed.has_value() != (o.monkeyEvents > 0)) return "--monkey and --events go together";
-    if (o.monkeySeed && o.autoplay) return "--monkey and --autoplay are two different players: choose one";
-    if (o.headless && !o.seconds && !o.monkeySeed && !o.autoplay) return "--headless needs --seconds (or --monkey) to know when to stop";
+    const int players = int(o.monkeySeed.has_value()) + int(o.autoplay) + int(!o.touchScriptPath.empty());
+    if (players > 1) return "--monkey, --autoplay and --touch-script are different players: choose one";
+    if (o.headless && !o.seconds && players == 0)
+        return "--headless needs --seconds (or a player: --monkey, --autoplay, --touch-script) to know when to stop";
     if (o.drawEvery != 1 && !o.headless) return "--draw-every is for headless runs";
     if (o.adLoadsAfter && o.behaviour == HostBehaviour::Minimal)
         return "--ad-after needs a host with advertisements; the minimal host has none";

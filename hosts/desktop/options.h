@@ -40,6 +40,8 @@ struct HostOptions {
     std::optional<std::uint64_t> monkeySeed;
     int monkeyEvents = 0;
     bool autoplay = false;  // play every built level by script
+    std::string touchScriptPath;  // "" plays none
+    bool trace = false;           // a line on standard output per scene change, step and ending
 };
 
 struct ParsedOptions {

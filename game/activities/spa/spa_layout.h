@@ -143,6 +143,8 @@ inline constexpr Placed kNextButton{"NextLevel.png", {580, 930}};
 inline constexpr int kButtonZ = 50;
 
 inline constexpr float kLayerSquash = 0.8f;
+// Where the idle hint leads a tool that works on the whole face.
+inline constexpr Vec2 kIdleHintFace{370, 640};
 
 // --- the thirteen steps ------------------------------------------------------------------
 inline constexpr int kStepCount = 13;
@@ -198,6 +200,26 @@ inline constexpr std::array<Group, kGroupCount> kGroups = {{
     {{{{11, 1.6}, {12, 2.0}}}, 2},
     {{{{13, 1.0}}}, 1},
 }};
+// The two tables must agree: each step enters with its own group, exactly once, and the
+// last step of each group but the last is the one that ends it.
+constexpr bool groupsMatchSteps() {
+    int entered[kStepCount] = {};
+    for (int g = 0; g < kGroupCount; ++g) {
+        for (int e = 0; e < kGroups[g].enteringCount; ++e) {
+            const int step = kGroups[g].entering[e].tool;
+            if (step < 1 || step > kStepCount || kSteps[step - 1].group != g + 1) return false;
+            ++entered[step - 1];
+        }
+    }
+    for (int i = 0; i < kStepCount; ++i) {
+        if (entered[i] != 1) return false;
+        const bool lastOfGroup = i + 1 < kStepCount && kSteps[i + 1].group != kSteps[i].group;
+        if (kSteps[i].endsGroup != lastOfGroup) return false;
+    }
+    return true;
+}
+static_assert(groupsMatchSteps(), "every step enters once, with its group, and only a group's last step ends it");
+
 inline constexpr double kToolEnterAfter = 1.0;
 inline constexpr double kToolOpenAfter = 1.5;
 inline constexpr double kToolEntrySoundAgainAfter = 0.5;  // also the input lock of a group change

@@ -254,6 +254,37 @@ void SpaView::Tool_Complete_Particle(Vec2 position, bool celebrate) {
                                     })));
 }
 
+// --- the idle hint ---------------------------------------------------------------------------
+
+std::optional<HintDrag> SpaView::idleHint() const {
+    const int n = toolStep();
+    const Sprite* tool = panelTool(n);
+    if (tool->opacity() != L::kEnabled || tool->tag() != L::kFreeTag || !tool->isVisible() ||
+        tool->position().distance(restPosition(n)) > 0.5f)
+        return std::nullopt;
+    auto firstUntouched = [](const TargetList& list) -> const Node* {
+        for (int k = 1; k <= list.size(); ++k) {
+            if (list.at(k)->opacity() == TargetList::kUntouched) return list.at(k);
+        }
+        return nullptr;
+    };
+    const Node* target = nullptr;
+    switch (step().kind) {
+        case L::StepKind::Tweezers: target = firstUntouched(hairs_); break;
+        case L::StepKind::PimplePop: target = firstUntouched(pimpleTargets_); break;
+        case L::StepKind::EyePads: target = firstUntouched(padTargets_); break;
+        case L::StepKind::EyeCovers: target = firstUntouched(coverTargets_); break;
+        case L::StepKind::NoseStrip: target = noseStrip_; break;
+        case L::StepKind::Cream:
+        case L::StepKind::Shower:
+        case L::StepKind::Towel:
+        case L::StepKind::Mist: break;
+    }
+    // Where the tool must go, for a finger that carries it: the probe's offset undone.
+    const Vec2 onto = target ? target->position() : L::kIdleHintFace;
+    return HintDrag{tool->position(), onto - step().probeOffset};
+}
+
 // --- touches ----------------------------------------------------------------------------------
 
 void SpaView::touchBegan(Vec2 point) {

@@ -292,8 +292,9 @@ const TransitionCase kTransitions[] = {
     {"fade: outgoing darkening", Transition::fade(1), 0.25, {128, 0, 0, 255}, {128, 0, 0, 255}},
     {"fade: incoming brightening", Transition::fade(1), 0.75, {0, 128, 0, 255}, {0, 128, 0, 255}},
     {"cross-fade halfway", Transition::crossFade(1), 0.5, {128, 127, 0, 255}, {128, 127, 0, 255}},
-    {"tiles covering from the top-right", Transition::tiledFadeFromTopRight(1), 0.25, kRed, kBlackPixel},
-    {"tiles uncovering from the top-right", Transition::tiledFadeFromTopRight(1), 0.75, kBlackPixel, kGreen},
+    // A tile fades over 0.35 of the transition, the top-right one first, the bottom-left one
+    // from 0.65 on.
+    {"tiles uncovering from the top-right", Transition::tiledFadeFromTopRight(1), 0.4, kRed, kGreen},
 };
 
 TEST_F(DrawingTest, DirectorDrawsTransitionsBetweenScenes) {
@@ -316,6 +317,25 @@ TEST_F(DrawingTest, DirectorDrawsTransitionsBetweenScenes) {
     director.step(1);
     director.draw(ctx());
     EXPECT_TRUE(near(at(ctx().readPixels(), 64, 64), kGreen));
+
+    // The tiled wave never shows black: each point is the old scene, the new one or a mix.
+    for (double at_ : {0.3, 0.5, 0.7}) {
+        director.reset();
+        director.setDesignResolution({128, 128});
+        director.setFrameSize({128, 128});
+        director.runWithScene(filledScene(kRed));
+        director.replaceScene(filledScene(kGreen), Transition::tiledFadeFromTopRight(1));
+        director.step(0);
+        director.step(at_);
+        director.draw(ctx());
+        const Image image = ctx().readPixels();
+        for (int y = 0; y < 128; y += 5) {
+            for (int x = 0; x < 128; x += 5) {
+                const Color4B c = at(image, x, y);
+                ASSERT_GE(c.r + c.g, 250) << "at " << x << "," << y << ", " << at_ << " s in";
+            }
+        }
+    }
     director.reset();
     director.setDesignResolution({768, 1024});
     director.setFrameSize({768, 1024});

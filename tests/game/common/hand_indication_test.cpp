@@ -229,4 +229,52 @@ TEST_F(HandIndicationTest, HomeButtonTogglesOnlyAtFullOpacity) {
     EXPECT_TRUE(engine::isRunningAnyAction(home));
 }
 
+TEST_F(HandIndicationTest, OneWayMoveLeavesTheHandsEarlierActionsRunning) {
+    engine::runAction(hint->hand(), engine::delay(5));
+    hint->OneWayMove({100, 200}, {500, 600}, 0, 0, 1, 1);
+    EXPECT_EQ(engine::runningActionCount(hint->hand()), 2);
+}
+
+// Inside an activity shown squashed to 0.8, as every activity of levels 1 to 8 is.
+class SquashedHandIndicationTest : public HandIndicationTest {
+protected:
+    void SetUp() override {
+        HandIndicationTest::SetUp();
+        activity->setScaleY(0.8f);
+    }
+    engine::Vec2 onScreen(const engine::Node* node) const {
+        return node->parent()->convertToWorldSpace(node->position());
+    }
+};
+
+TEST_F(SquashedHandIndicationTest, PointsLandWhereTheyShowOnTheScreen) {
+    const Vec2 from{120, 900}, to{400, 200};
+    hint->OneWayMove(from, to, 0, 0, 1, 1);
+    EXPECT_NEAR(onScreen(hint->hand()).x, from.x, 0.01);
+    EXPECT_NEAR(onScreen(hint->hand()).y, from.y, 0.01);
+    driver.advance(1.0);
+    EXPECT_NEAR(onScreen(hint->hand()).y, to.y, 0.01);
+
+    hint->Blink({600, 800}, 0, 0, 1, 1);
+    EXPECT_NEAR(onScreen(hint->hand()).y, 800, 0.01);
+    hint->Round1Indi1({300, 100}, 0, 1);
+    EXPECT_NEAR(onScreen(hint->ring()).y, 100, 0.01);
+    hint->Particle({200, 950}, 0, false);
+    EXPECT_NEAR(onScreen(hint->stepParticle()).y, 950, 0.01);
+}
+
+TEST_F(SquashedHandIndicationTest, TheExitPromptIsSquashedOnceAndCoversTheScreen) {
+    hint->ExitePopup();
+    isPopupOpen = true;
+    // As on the main menu: the buttons at y 150 of the prompt show at 512 - 0.8 * 362.
+    EXPECT_NEAR(Driver::worldCenter(promptButton(Hand_Indication::kYesTag)).y, 222.4f, 0.01);
+    EXPECT_NEAR(Driver::worldCenter(promptButton(Hand_Indication::kNoTag)).y, 222.4f, 0.01);
+    // Nothing reaches the activity, not even at the top and bottom edges.
+    for (float y : {2.0f, 512.0f, 1022.0f}) driver.tap({384, y});
+    EXPECT_EQ(activityTouches, 0);
+    driver.tap({284, 222.4f});
+    driver.advance(1.1);
+    EXPECT_NE(screen<Level_Screen>(), nullptr);
+}
+
 }  // namespace

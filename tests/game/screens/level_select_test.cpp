@@ -150,4 +150,32 @@ TEST_F(LevelSelectTest, BackKeyLeavesAtOnce) {
     EXPECT_EQ(Director::shared().transition().kind, engine::Transition::Kind::CrossFade);
 }
 
+TEST_F(LevelSelectTest, TheFirstHomeTapDecidesRepeatedTapsDoNotPostponeIt) {
+    Level_Screen* levels = start();
+    const double first = Director::shared().time();
+    driver.tapNode(levels->homeButton());
+    driver.advance(0.4);
+    driver.tapNode(levels->homeButton());  // half a second after the first
+    driver.advance(0.95 - (Director::shared().time() - first));
+    EXPECT_EQ(screen<CharacterSelection>(), nullptr);
+    driver.advance(0.1);  // 1 s after the first tap
+    EXPECT_NE(screen<CharacterSelection>(), nullptr);
+}
+
+TEST_F(LevelSelectTest, AThumbnailAfterHomeBuildsNoLoadingScreen) {
+    installFullHost();
+    Level_Screen* levels = start();
+    clearRecords();
+    const int level = whichLevel;
+    driver.tapNode(levels->homeButton());
+    driver.advance(0.3);
+    driver.tapNode(levels->thumbnail(1));
+    driver.advance(3);
+    EXPECT_NE(screen<CharacterSelection>(), nullptr);
+    EXPECT_EQ(whichLevel, level);
+    // The loading screen shows the box advertisement as it is built.
+    EXPECT_EQ(countHost("BoxAD_Call"), 0);
+    EXPECT_FALSE(host.boxVisible);
+}
+
 }  // namespace

@@ -157,4 +157,18 @@ TEST_F(MainMenuTest, YesEndsTheApplication) {
     EXPECT_FALSE(menu->exitPromptOpen());
 }
 
+TEST_F(MainMenuTest, NodesDrawInTheOrderOfTheLayout) {
+    MainScreen* menu = start();
+    // All at z 0: background, character, play button, sound and rate buttons, title (with
+    // its spider), then the play burst, which must show over the play button it bursts from.
+    std::vector<engine::Node*> order;
+    menu->forEachInDrawOrder([&](engine::Node* node) { order.push_back(node); });
+    auto index = [&](const engine::Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+    EXPECT_LT(index(menu->background()), index(menu->playButton()));
+    EXPECT_LT(index(menu->playButton()), index(menu->soundButton()));
+    EXPECT_LT(index(menu->rateButton()), index(menu->title()));
+    EXPECT_LT(index(menu->title()), index(menu->playParticle()));
+    EXPECT_LT(index(menu->playParticle()), index(menu->exitPrompt()));
+}
+
 }  // namespace

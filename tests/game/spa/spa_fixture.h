@@ -79,10 +79,14 @@ protected:
         down(grip(step));
         ASSERT_EQ(spa->panelTool(step)->tag(), L::kHeldTag);
     }
+    // The probe's offset from the finger in each step, as the steps are described (steps
+    // 12 and 13 use none).
+    static constexpr Vec2 kProbeOffsets[13] = {
+        {0, 50}, {0, 150}, {0, 50}, {-60, 100}, {0, 150}, {0, 50}, {-80, 50}, {0, 130}, {0, 50}, {0, 130}, {0, 50},
+        {0, 0},  {0, 0},
+    };
     // The finger point that puts the step's probe on the node.
-    Vec2 reaching(int step, const engine::Node* node) const {
-        return node->position() - L::kSteps[step - 1].probeOffset;
-    }
+    Vec2 reaching(int step, const engine::Node* node) const { return node->position() - kProbeOffsets[step - 1]; }
 
     SpaView* spa = nullptr;
 };

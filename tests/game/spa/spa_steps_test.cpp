@@ -214,4 +214,131 @@ TEST_F(SpaSteps, TheMenuButtonAndTheBackKeyToggleTheExitPrompt) {
     EXPECT_EQ(hostCalls.back(), "HideBox_Ad");
 }
 
+TEST_F(SpaSteps, ToolsEnterByGroupsAndTheFirstOpensAtOneAndAHalfSeconds) {
+    const double built = engine::Director::shared().time();
+    start();
+    auto at = [&](double seconds) { driver.advance(seconds - (engine::Director::shared().time() - built)); };
+    auto x = [&](int tool) { return spa->panelTool(tool)->position().x; };
+    // Group 1 is called at 1 s; its tools start after 0.4, 0.8 and 1.2 s and move for
+    // 0.5 s to (161, 81), (380, 120), (615, 79), waiting 1500 points to the right before.
+    at(1.37);
+    EXPECT_FLOAT_EQ(x(1), 161 + 1500);
+    at(1.77);
+    EXPECT_FLOAT_EQ(x(2), 380 + 1500);
+    at(1.93);
+    EXPECT_NEAR(x(1), 161, 0.5);
+    EXPECT_NEAR(spa->panelTool(1)->position().y, 81, 0.5);
+    at(2.17);
+    EXPECT_FLOAT_EQ(x(3), 615 + 1500);
+    at(2.33);
+    EXPECT_NEAR(x(2), 380, 0.5);
+    at(2.73);
+    EXPECT_NEAR(x(3), 615, 0.5);
+    EXPECT_NEAR(spa->panelTool(3)->position().y, 79, 0.5);
+    EXPECT_EQ(countAudio("effect Panel Entry.mp3"), 3);
+    EXPECT_EQ(spa->panelTool(2)->opacity(), L::kDimmed);
+    for (int tool : {4, 7, 9, 11, 13}) EXPECT_GT(x(tool), 768) << "tool " << tool;
+}
+
+TEST_F(SpaSteps, TheFirstToolOpensAtOneAndAHalfSeconds) {
+    const double built = engine::Director::shared().time();
+    start();
+    driver.advance(1.48 - (engine::Director::shared().time() - built));
+    EXPECT_EQ(spa->panelTool(1)->opacity(), L::kDimmed);
+    driver.advance(0.04);
+    EXPECT_EQ(spa->panelTool(1)->opacity(), L::kEnabled);
+}
+
+TEST_F(SpaSteps, AToolCaughtWhileItFliesInStillLandsAtItsRest) {
+    start();
+    driver.advance(1.52);  // tool 1 is enabled and half way in
+    const Vec2 caught = grip(1);
+    ASSERT_GT(caught.x, 161 + 100);
+    pick(1);
+    up(caught);
+    driver.advance(1.0);
+    EXPECT_NEAR(spa->panelTool(1)->position().x, 161, 0.5);
+    EXPECT_NEAR(spa->panelTool(1)->position().y, 81, 0.5);
+}
+
+TEST_F(SpaSteps, ProbeAndToolFollowTheFingerAtEachStepsOffsets) {
+    // Use tool at (0, 100) from the finger for the showers, (0, 50) for every other tool.
+    const Vec2 toolOffsets[13] = {{0, 50}, {0, 100}, {0, 50}, {0, 50}, {0, 100}, {0, 50}, {0, 50},
+                                  {0, 50}, {0, 50},  {0, 50}, {0, 50}, {0, 50},  {0, 50}};
+    start();
+    for (int step = 1; step <= 13; ++step) {
+        playUntil(step);
+        pick(step);
+        const Vec2 finger{700, 330};  // off the face: nothing counts here
+        move(finger);
+        EXPECT_LT(spa->useTool(step)->position().distance(finger + toolOffsets[step - 1]), 0.01f) << "step " << step;
+        if (step <= 11) {
+            EXPECT_LT(spa->probe()->position().distance(finger + kProbeOffsets[step - 1]), 0.01f) << "step " << step;
+        }
+        up(finger);
+    }
+}
+
+TEST_F(SpaSteps, TheSecondCreamShowsTheSecondFaceMaskUnderTheSnapshot) {
+    start();
+    playUntil(4);
+    EXPECT_FALSE(spa->faceMask(2)->isVisible());
+    pick(4);
+    EXPECT_TRUE(spa->snapshotTaken());
+    EXPECT_TRUE(spa->faceMask(2)->isVisible());
+    EXPECT_FALSE(spa->lidOverlay()->isVisible());
+}
+
+TEST_F(SpaSteps, TheInputLockHoldsMovesAndEnds) {
+    start();
+    playUntil(2);
+    pick(2);
+    engine::runAction(spa->background(), engine::delay(10));
+    for (int i = 0; i < 100; ++i) move({300.0f + (i % 2) * 20, 600});
+    EXPECT_EQ(spa->faceMask(1)->opacity(), 255);
+    up({300, 600});
+    EXPECT_EQ(spa->panelTool(2)->tag(), L::kHeldTag);  // the end went unheard too
+}
+
+TEST_F(SpaSteps, InputWaitsThreeTenthsOfASecondAfterEachPraise) {
+    start();
+    playUntil(9);
+    pick(9);
+    move(reaching(9, spa->eyePad(1)));
+    ASSERT_EQ(spa->stepCounter(), 1);
+    up(reaching(9, spa->eyePad(1)));
+    // The praise's 0.3 s delay on the background locks input.
+    driver.touchDown(world(grip(9)));
+    EXPECT_EQ(spa->panelTool(9)->tag(), L::kFreeTag);
+    driver.touchUp(world(grip(9)));
+    driver.advance(0.3);
+    pick(9);
+}
+
+TEST_F(SpaSteps, TheWaitingBoxPulsesAndTheCoversHoldTheNextGroupFiveSeconds) {
+    start();
+    playUntil(9);
+    pick(9);
+    move(reaching(9, spa->eyePad(1)));
+    up(reaching(9, spa->eyePad(1)));
+    driver.advance(0.5);  // half a pulse: the box waits for the second pad
+    EXPECT_GT(spa->panelTool(9)->scaleX(), 1.05f);
+
+    playUntil(10);
+    pick(10);
+    move(reaching(10, spa->eyeCover(1)));
+    up(reaching(10, spa->eyeCover(1)));
+    driver.advance(0.5);
+    EXPECT_GT(spa->panelTool(10)->scaleX(), 1.05f);
+    pick(10);
+    move(reaching(10, spa->eyeCover(2)));
+    up(reaching(10, spa->eyeCover(2)));
+    driver.advance(4.9);
+    EXPECT_EQ(spa->toolStep(), 10);
+    EXPECT_TRUE(engine::isRunningAnyAction(spa->background()));
+    driver.advance(0.15);
+    EXPECT_EQ(spa->toolStep(), 11);
+    EXPECT_EQ(spa->toolGroup(), 5);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct PlaceholderSize {
     int width, height;
 };
 inline constexpr PlaceholderSize kPlaceholderSizes[] = {
-    {"ex_popup_bg_shadow.png", 768, 700},
+    {"ex_popup_bg_shadow.png", 768, 1024},
     {"LevelScreen_Level1.png", 400, 500},
     {"Load_Progress_1.png", 500, 60},
     {"Load_Progress_2.png", 480, 40},
@@ -57,10 +58,11 @@ inline constexpr const char* kPlaceholderImages[] = {
 };
 
 // Everything the audio device was asked, one line each: "music BackgrounMusic.mp3 loop",
-// "volume 0.10", "pause", "resume", "effect FruteTap.mp3", "stop effects".
+// "volume 0.10", "pause", "resume", "effect FruteTap.mp3", "effect Shower.mp3 loop",
+// "stop effects"; and the looped effects still playing.
 class RecordingAudio : public engine::Audio {
 public:
-    explicit RecordingAudio(std::vector<std::string>& lines) : lines_(lines) {}
+    RecordingAudio(std::vector<std::string>& lines, std::set<std::string>& looping) : lines_(lines), looping_(looping) {}
     void playMusic(const std::string& name, bool loop) override {
         lines_.push_back("music " + name + (loop ? " loop" : ""));
         playing_ = true;
@@ -79,17 +81,33 @@ public:
     }
     void setMusicVolume(float volume) override { lines_.push_back(engine::log::format("volume %.2f", volume)); }
     bool isMusicPlaying() const override { return playing_; }
-    unsigned playEffect(const std::string& name, bool) override {
-        lines_.push_back("effect " + name);
-        return ++lastId_;
+    unsigned playEffect(const std::string& name, bool loop) override {
+        lines_.push_back("effect " + name + (loop ? " loop" : ""));
+        ++lastId_;
+        if (loop) {
+            names_[lastId_] = name;
+            looping_.insert(name);
+        }
+        return lastId_;
     }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override { lines_.push_back("stop effects"); }
+    void stopEffect(unsigned id) override {
+        if (auto it = names_.find(id); it != names_.end()) {
+            looping_.erase(it->second);
+            names_.erase(it);
+        }
+    }
+    void stopAllEffects() override {
+        lines_.push_back("stop effects");
+        names_.clear();
+        looping_.clear();
+    }
     void setEffectsVolume(float) override {}
     void preloadEffect(const std::string&) override {}
 
 private:
     std::vector<std::string>& lines_;
+    std::set<std::string>& looping_;
+    std::map<unsigned, std::string> names_;
     bool playing_ = false;
     unsigned lastId_ = 0;
 };
@@ -123,7 +141,7 @@ protected:
         isIphone5 = true;
         i5Width = 130;
         engine::Random::shared().seed(7);
-        engine::setAudio(std::make_unique<RecordingAudio>(audioLines));
+        engine::setAudio(std::make_unique<RecordingAudio>(audioLines, loopingEffects));
         engine::HostCalls::shared().clear();
         engine::HostCalls::shared().setObserver(
             [this](const engine::HostCallRecord& call) { hostCalls.push_back(call.method); });
@@ -200,6 +218,7 @@ protected:
     engine::testkit::Driver driver;
     HostState host;
     std::vector<std::string> audioLines;
+    std::set<std::string> loopingEffects;  // looped effects not yet stopped
     std::vector<std::string> hostCalls;
     std::vector<std::string> logLines;
 };

@@ -55,11 +55,21 @@ protected:
                     case SyntheticEvent::Type::TouchBegan: dispatcher.touchBegan(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(e.touchId, e.location); break;
+                    case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(e.touchId, e.location); break;
                     case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
+                    // As the game does: its clock stops in the background.
+                    case SyntheticEvent::Type::EnterBackground:
+                        ++backgrounds;
+                        engine::Director::shared().stopAnimation();
+                        break;
+                    case SyntheticEvent::Type::EnterForeground:
+                        ++foregrounds;
+                        if (!dropForeground) engine::Director::shared().startAnimation();
+                        break;
                 }
             }
             driver.frames(1);
-            monkey.frameDone({});
+            monkey.frameDone({engine::Director::shared().time(), 0, 0});
             frames.push_back(std::move(events));
         }
         return frames;
@@ -69,6 +79,8 @@ protected:
     engine::Node* background = nullptr;
     std::vector<engine::Node*> buttons;
     int hits = 0;
+    int backgrounds = 0, foregrounds = 0;
+    bool dropForeground = false;  // a game that never comes back from the background
 };
 
 TEST_F(MonkeyTest, TargetsAreTheVisibleNodesNotTheBackground) {
@@ -91,8 +103,11 @@ TEST_F(MonkeyTest, SameSeedSameGesturesAndEveryTouchEnds) {
     for (const auto& frame : a)
         for (const SyntheticEvent& e : frame) {
             if (e.type == SyntheticEvent::Type::TouchBegan) ++down[e.touchId];
-            if (e.type == SyntheticEvent::Type::TouchEnded) --down[e.touchId];
-            if (e.type == SyntheticEvent::Type::BackKey) continue;
+            if (e.type == SyntheticEvent::Type::TouchEnded || e.type == SyntheticEvent::Type::TouchCancelled)
+                --down[e.touchId];
+            if (e.type == SyntheticEvent::Type::BackKey || e.type == SyntheticEvent::Type::EnterBackground ||
+                e.type == SyntheticEvent::Type::EnterForeground)
+                continue;
             EXPECT_TRUE(down[e.touchId] == 0 || down[e.touchId] == 1) << "finger " << e.touchId;
             int fingers = 0;
             for (const auto& [id, n] : down) fingers += n;
@@ -102,6 +117,43 @@ TEST_F(MonkeyTest, SameSeedSameGesturesAndEveryTouchEnds) {
     EXPECT_LE(most, Monkey::kMaxFingers);
     EXPECT_GT(most, 1) << "no multi-finger scribble in 60 gestures";
     EXPECT_FALSE(engine::EventDispatcher::shared().isTouchDown(0));
+}
+
+TEST_F(MonkeyTest, SomeTouchesAreCancelledAndTheWindowLosesFocusNowAndThen) {
+    Monkey monkey(5, 400);
+    const auto frames = play(monkey);
+    int cancelled = 0;
+    bool away = false;
+    for (const auto& frame : frames)
+        for (const SyntheticEvent& e : frame) {
+            if (e.type == SyntheticEvent::Type::TouchCancelled) ++cancelled;
+            if (e.type == SyntheticEvent::Type::EnterBackground) {
+                EXPECT_FALSE(away) << "in the background twice";
+                away = true;
+            } else if (e.type == SyntheticEvent::Type::EnterForeground) {
+                EXPECT_TRUE(away) << "back without having left";
+                away = false;
+            } else {
+                EXPECT_FALSE(away) << "input while in the background";
+            }
+        }
+    EXPECT_FALSE(away);
+    // A small share of the gestures: a few in a hundred cancel, about one in a hundred loses focus.
+    EXPECT_EQ(cancelled, monkey.cancelledTouches());
+    EXPECT_GE(cancelled, 4);
+    EXPECT_LE(cancelled, 30);
+    EXPECT_EQ(backgrounds, monkey.focusLosses());
+    EXPECT_EQ(foregrounds, backgrounds);
+    EXPECT_GE(backgrounds, 1);
+    EXPECT_LE(backgrounds, 12);
+    EXPECT_FALSE(engine::EventDispatcher::shared().isTouchDown(0));
+    EXPECT_EQ(monkey.exitStatus(), 0) << "the clock stands still only while the game is away";
+
+    Monkey again(5, 400);
+    dropForeground = true;
+    play(again);
+    EXPECT_EQ(again.exitStatus(), 1) << "a game that stays in the background is a fault";
+    engine::Director::shared().startAnimation();
 }
 
 TEST_F(MonkeyTest, MostGesturesLandOnWhatIsOnScreen) {
@@ -131,8 +183,9 @@ protected:
         return {[this] { return screen; }, [this] { ++relaunches; }};
     }
     void frame(Monkey& monkey, int n = 1) {
-        for (int i = 0; i < n; ++i) monkey.frameDone({});
+        for (int i = 0; i < n; ++i) monkey.frameDone({++clock / 60.0, 0, 0});
     }
+    long clock = 0;
     ScreenState screen{"Menu", -1, false};
     int relaunches = 0;
 };

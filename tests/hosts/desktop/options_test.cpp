@@ -41,6 +41,8 @@ TEST(Options, EachOptionReachesItsField) {
          [](const HostOptions& o) { return o.headless && o.drawEvery == 6; }},
         {{"--seconds", "5"}, [](const HostOptions& o) { return o.seconds == 5.0 && !o.headless; }},
         {{"--size", "400x400", "--size", "600x800"}, [](const HostOptions& o) { return o.width == 600; }},
+        {{"--headless", "--touch-script", "play.txt", "--trace"},
+         [](const HostOptions& o) { return o.touchScriptPath == "play.txt" && o.trace && !o.seconds; }},
     };
     for (const GoodCase& c : cases) {
         const ParsedOptions parsed = parse(c.args);
@@ -80,6 +82,9 @@ TEST(Options, BadCommandLinesAreRefusedWithTheReason) {
         {{"--headless"}, "--headless needs --seconds"},
         {{"--host", "minimal", "--ad-after", "3"}, "minimal host has none"},
         {{"--data-dir", ""}, "needs a folder"},
+        {{"--touch-script"}, "--touch-script needs FILE"},
+        {{"--touch-script", "a.txt", "--autoplay"}, "choose one"},
+        {{"--touch-script", "a.txt", "--monkey", "1", "--events", "3"}, "choose one"},
     };
     for (const BadCase& c : cases) {
         const ParsedOptions parsed = parse(c.args);
@@ -98,7 +103,7 @@ TEST(Options, HelpWinsOverMissingCombinationsAndNamesEveryOptionAndHost) {
     for (std::string_view option : {"--host KIND", "--ad-after SECONDS", "--show-ads", "--size WxH", "--fullscreen",
                                     "--mute", "--data-dir DIR", "--pictures-dir DIR", "--assets DIR", "--headless",
                                     "--seconds T", "--screenshots DIR", "--host-log FILE", "--monkey SEED",
-                                    "--events N", "--help"})
+                                    "--events N", "--touch-script FILE", "--trace", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const HostProfile& profile : kHostProfiles) EXPECT_NE(help.find(profile.name), std::string::npos);
 }

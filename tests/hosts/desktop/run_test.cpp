@@ -123,16 +123,13 @@ TEST(DesktopRun, EachMissingAssetIsReportedOnce) {
     }
 }
 
-TEST(DesktopRun, MonkeyPlaysItsEventsWithoutAFault) {
-    TempFolder folder;
-    const ProgramRun run = runProgram({"--headless", "--monkey", "11", "--events", "40", "--data-dir", folder / "data"},
-                                      folder);
-    ASSERT_NE(run.output.find("monkey: 40 events"), std::string::npos) << run.output;
-    // A frame over a second is a fault of the program, but on a machine that is busy with
-    // other work a frame that builds a screen can take that long; only that may fail here.
+// A frame over a second is a fault of the program, but on a machine that is busy with
+// other work a frame that builds a screen can take that long; only that may fail here.
+void expectNoFaultButSlowFrames(const ProgramRun& run, const std::string& summary) {
+    ASSERT_NE(run.output.find(summary), std::string::npos) << run.output;
     if (run.status == 1) {
         for (const std::string& line : linesOf(run.output)) {
-            if (line.find("monkey: ") != std::string::npos && line.find("monkey: 40 events") == std::string::npos) {
+            if (line.find("monkey: ") != std::string::npos && line.find(summary) == std::string::npos) {
                 EXPECT_NE(line.find("a frame took"), std::string::npos) << line;
             }
         }
@@ -141,11 +138,84 @@ TEST(DesktopRun, MonkeyPlaysItsEventsWithoutAFault) {
     }
 }
 
+// The trace's scene lines, in order.
+std::vector<std::string> sceneLines(const std::string& output) {
+    std::vector<std::string> scenes;
+    for (const std::string& line : linesOf(output))
+        if (line.starts_with("scene ")) scenes.push_back(line);
+    return scenes;
+}
+
+TEST(DesktopRun, MonkeyPlaysItsEventsWithoutAFault) {
+    TempFolder folder;
+    const ProgramRun run = runProgram({"--headless", "--monkey", "11", "--events", "40", "--data-dir", folder / "data"},
+                                      folder);
+    expectNoFaultButSlowFrames(run, "monkey: 40 events");
+}
+
+TEST(DesktopRun, TheGameSurvivesTheMonkeysCancelledTouchesAndFocusLosses) {
+    TempFolder folder;
+    const ProgramRun run = runProgram({"--headless", "--monkey", "5", "--events", "600", "--draw-every", "30",
+                                       "--trace", "--data-dir", folder / "data"},
+                                      folder);
+    expectNoFaultButSlowFrames(run, "monkey: 600 events");
+    std::smatch sent, relaunched;
+    ASSERT_TRUE(std::regex_search(run.output, sent,
+                                  std::regex(R"(monkey sent (\d+) cancelled touches and (\d+) focus losses)")))
+        << run.output;
+    EXPECT_GT(std::stoi(sent[1]), 0);
+    EXPECT_GT(std::stoi(sent[2]), 0);
+    // The trace follows the monkey through relaunches: the splash again each time.
+    ASSERT_TRUE(std::regex_search(run.output, relaunched, std::regex(R"(monkey: 600 events, \d+ faults, (\d+) relaunches)")));
+    const std::vector<std::string> scenes = sceneLines(run.output);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.front(), "scene First_Screen level 0");
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "scene MainScreen level 0"), scenes.end());
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "scene First_Screen level 0"), 1 + std::stoi(relaunched[1]));
+}
+
+TEST(DesktopRun, TouchScriptTapsPlayAndTheTraceShowsTheCharacterSelection) {
+    TempFolder folder;
+    // Written by hand from the main menu's layout: see the comments in the script.
+    const ProgramRun run = runProgram({"--headless", "--trace", "--touch-script",
+                                       GV_SOURCE_DIR "/tools/touch-scripts/to-character-selection.txt",
+                                       "--screenshots", folder / "shots", "--data-dir", folder / "data"},
+                                      folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(sceneLines(run.output), (std::vector<std::string>{"scene First_Screen level 0", "scene MainScreen level 0",
+                                                                "scene CharacterSelection level 0"}))
+        << run.output;
+    // The last line is at 11.1 s; the run ends 2 s later.
+    EXPECT_NE(run.output.find("ran 13.10 s of play"), std::string::npos) << run.output;
+    EXPECT_EQ(folderNames(folder / "shots").size(), 4u) << run.output;  // three scenes and the end
+}
+
+TEST(DesktopRun, AHandWrittenTouchScriptPlaysLevelOneToItsEnding) {
+    TempFolder folder;
+    // tools/touch-scripts/make_level1_spa.py wrote it from the level's own numbers.
+    const ProgramRun run = runProgram({"--headless", "--trace", "--draw-every", "60", "--touch-script",
+                                       GV_SOURCE_DIR "/tools/touch-scripts/level1-spa.txt", "--data-dir",
+                                       folder / "data"},
+                                      folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int step = 1; step <= 13; ++step) {
+        EXPECT_NE(run.output.find("step level 1 step " + std::to_string(step) + "\n"), std::string::npos)
+            << "step " << step << "\n" << run.output;
+    }
+    EXPECT_NE(run.output.find("ending level 1\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scene LoadingScreen level 2"), std::string::npos) << run.output;
+}
+
 TEST(DesktopRun, WindowedPlayFollowsTheRealClock) {
     TempFolder folder;
-    // A window on the tests' offscreen video driver, with the real clock and no sound.
-    const ProgramRun run = runProgram({"--seconds", "1.5", "--mute", "--data-dir", folder / "data"}, folder);
+    // A window on the tests' offscreen video driver, with the real clock and no sound; the
+    // script's touches and the trace work there too (the splash takes no touches).
+    writeText(folder / "taps.txt", "0.2 down 384 512\n0.3 up 384 512\n");
+    const ProgramRun run = runProgram({"--seconds", "1.5", "--mute", "--data-dir", folder / "data", "--trace",
+                                       "--touch-script", folder / "taps.txt"},
+                                      folder);
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(sceneLines(run.output), std::vector<std::string>{"scene First_Screen level 0"}) << run.output;
     const std::smatch match = [&] {
         std::smatch m;
         std::regex_search(run.output, m, std::regex(R"(ran ([0-9.]+) s of play in ([0-9.]+) s of real time)"));
@@ -168,6 +238,15 @@ TEST(DesktopRun, HelpAndBadCommandLines) {
     const ProgramRun bad = runProgram({"--host", "phone"}, folder);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("Try --help."), std::string::npos);
+
+    writeText(folder / "bad.txt", "# a tap\n1 down 100 200\n0.5 up 100 200\n");
+    const ProgramRun badScript = runProgram({"--headless", "--touch-script", folder / "bad.txt"}, folder);
+    EXPECT_EQ(badScript.status, 2);
+    EXPECT_NE(badScript.output.find("bad.txt, line 3: the time 0.5 is before the previous line's 1"), std::string::npos)
+        << badScript.output;
+    const ProgramRun noScript = runProgram({"--headless", "--touch-script", folder / "none.txt"}, folder);
+    EXPECT_EQ(noScript.status, 2);
+    EXPECT_NE(noScript.output.find("cannot read the touch script"), std::string::npos) << noScript.output;
 }
 
 }  // namespace
