@@ -235,6 +235,7 @@ void DressupView::OnButtonClickItem(PushButton* sender, TouchEventType event) {
         stopAllActions(button);
         button->setRotation(0);
     }
+    if (!categoryChosen_[k - 1]) stepCompleted(k);
     categoryChosen_[k - 1] = true;
     runAction(sender, rockForever());
     itemLayer(k)->setImage(log::format(L::kItemLayerImages, k, l));
