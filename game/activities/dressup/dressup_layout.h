@@ -38,21 +38,22 @@ inline constexpr double kSmileShown = 0.1, kSmileHidden = 1.0;
 // --- the character group ---------------------------------------------------------------------
 enum class MakeUpShown { Always, UnlessNone };
 struct CharacterImage {
-    const char* pattern;   // %d: the make-up entry, or WhichCharacter; null pattern: plain image
-    int makeUpEntry;       // MaintainMKToDP entry; 0: the image does not read one
+    const char* pattern;    // %d: the make-up entry, or WhichCharacter; else a plain image
+    int makeUpEntry;        // MaintainMKToDP entry; 0: the image does not read one
+    const char* noneImage;  // the pattern with 0: the image for none chosen in the make-up
     Vec2 position;
     MakeUpShown shown;
 };
 inline constexpr std::array<CharacterImage, 9> kCharacterImages = {{
-    {"DressupView_CharecterWhitepart.png", 0, {362, 878}, MakeUpShown::Always},
-    {"DressupView_EyeBall%d.png", 3, {362, 876}, MakeUpShown::Always},
-    {"DressupView_Charecter%d.png", 0, {388, 516}, MakeUpShown::Always},
-    {"DressupView_EyeShadow%d.png", 5, {362, 880}, MakeUpShown::UnlessNone},
-    {"DressupView_Mask%d.png", 8, {362, 866}, MakeUpShown::UnlessNone},
-    {"DressupView_CharecterEyebrow.png", 0, {362, 890}, MakeUpShown::Always},
-    {"DressupView_EyeLash%d.png", 4, {362, 878}, MakeUpShown::UnlessNone},
-    {"DressupView_Lips%d.png", 2, {362, 840}, MakeUpShown::Always},
-    {"DressupView_Blush%d.png", 6, {362, 852}, MakeUpShown::UnlessNone},
+    {"DressupView_CharecterWhitepart.png", 0, nullptr, {362, 878}, MakeUpShown::Always},
+    {"DressupView_EyeBall%d.png", 3, "DressupView_EyeBall0.png", {362, 876}, MakeUpShown::Always},
+    {"DressupView_Charecter%d.png", 0, nullptr, {388, 516}, MakeUpShown::Always},
+    {"DressupView_EyeShadow%d.png", 5, "DressupView_EyeShadow0.png", {362, 880}, MakeUpShown::UnlessNone},
+    {"DressupView_Mask%d.png", 8, "DressupView_Mask0.png", {362, 866}, MakeUpShown::UnlessNone},
+    {"DressupView_CharecterEyebrow.png", 0, nullptr, {362, 890}, MakeUpShown::Always},
+    {"DressupView_EyeLash%d.png", 4, "DressupView_EyeLash0.png", {362, 878}, MakeUpShown::UnlessNone},
+    {"DressupView_Lips%d.png", 2, "DressupView_Lips0.png", {362, 840}, MakeUpShown::Always},
+    {"DressupView_Blush%d.png", 6, "DressupView_Blush0.png", {362, 852}, MakeUpShown::UnlessNone},
 }};
 inline constexpr int kCharacterImageIndex = 2;  // the one formed with WhichCharacter
 
@@ -61,9 +62,14 @@ inline constexpr int kCharacterImageIndex = 2;  // the one formed with WhichChar
 struct ItemLayer {
     Vec2 position;
     int maintainItemEntry;  // 0: starts with item 1
+    const char* noneImage;  // the image for an entry of 0 (no item chosen yet)
 };
 inline constexpr std::array<ItemLayer, kCategoryCount> kItemLayers = {{
-    {{360, 866}, 1}, {{358, 490}, 0}, {{366, 842}, 7}, {{364, 776}, 0}, {{364, 148}, 0},
+    {{360, 866}, 1, "DressupView_UseItem1_0.png"},
+    {{358, 490}, 0, nullptr},
+    {{366, 842}, 7, "DressupView_UseItem3_0.png"},
+    {{364, 776}, 0, nullptr},
+    {{364, 148}, 0, nullptr},
 }};
 inline constexpr const char* kItemLayerImages = "DressupView_UseItem%d_%d.png";
 

@@ -130,8 +130,9 @@ void DressupView::buildCharacter() {
         const int number = static_cast<int>(i) == L::kCharacterImageIndex ? WhichCharacter
                            : entry.makeUpEntry                            ? MaintainMKToDP[entry.makeUpEntry]
                                                                           : 0;
-        // A make-up entry of 0 still names its "…0.png" image before the layer is hidden.
-        const std::string image = std::string(entry.pattern).find('%') != std::string::npos
+        // A make-up entry of 0 names its "…0.png" image before the layer is hidden.
+        const std::string image = entry.makeUpEntry && number == 0 ? std::string(entry.noneImage)
+                                  : std::string(entry.pattern).find('%') != std::string::npos
                                       ? log::format(entry.pattern, number)
                                       : std::string(entry.pattern);
         Sprite* sprite = addSprite(characterGroup_, image, entry.position);
@@ -141,7 +142,9 @@ void DressupView::buildCharacter() {
     for (int k = 1; k <= kCategoryCount; ++k) {
         const L::ItemLayer& layer = L::kItemLayers[k - 1];
         const int item = layer.maintainItemEntry ? MaintainItem[layer.maintainItemEntry] : 1;
-        itemLayers_[k - 1] = addSprite(characterGroup_, log::format(L::kItemLayerImages, k, item), layer.position);
+        const std::string image =
+            item == 0 && layer.noneImage ? std::string(layer.noneImage) : log::format(L::kItemLayerImages, k, item);
+        itemLayers_[k - 1] = addSprite(characterGroup_, image, layer.position);
     }
 }
 
