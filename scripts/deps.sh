@@ -13,6 +13,8 @@ packages=(
   # asset pipeline
   python3 librsvg2-bin sox libsox-fmt-mp3 lame festival festvox-kallpc16k festvox-us-slt-hts espeak-ng
   fonts-liberation2 fonts-comic-neue
+  # checks of the desktop entry and the AppStream file
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -62,20 +62,17 @@ void MixerAudio::unloadMusic() {
     if (music_) Mix_FreeMusic(music_);  // halts it first
     music_ = nullptr;
     musicName_.clear();
-    musicBytes_.clear();
 }
 
 void MixerAudio::playMusic(const std::string& name, bool loop) {
     if (!music_ || name != musicName_) {
         unloadMusic();
-        std::optional<std::vector<std::uint8_t>> bytes = Files::shared().readAsset(name);
-        if (!bytes) return;
-        musicBytes_ = std::move(*bytes);
-        SDL_RWops* stream = readOnlyStream(musicBytes_);
-        music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
+        // Streamed from the file as it plays, so its length costs no memory.
+        const std::string path = Files::shared().assetPath(name);
+        if (path.empty()) return;
+        music_ = Mix_LoadMUS(path.c_str());
         if (!music_) {
             log::warn("cannot decode music %s: %s", name.c_str(), Mix_GetError());
-            musicBytes_.clear();
             return;
         }
         musicName_ = name;
@@ -100,7 +97,7 @@ Mix_Chunk* MixerAudio::effect(const std::string& name) {
     if (cached != effects_.end()) return cached->second.get();
 
     Chunk chunk;
-    if (std::optional<std::vector<std::uint8_t>> bytes = Files::shared().readAsset(name)) {
+    if (std::optional<std::vector<std::uint8_t>> bytes = Files::shared().readAsset(name, kMaxEffectFileBytes)) {
         SDL_RWops* stream = readOnlyStream(*bytes);
         chunk.reset(stream ? Mix_LoadWAV_RW(stream, 1) : nullptr);
         if (!chunk) log::warn("cannot decode sound %s: %s", name.c_str(), Mix_GetError());

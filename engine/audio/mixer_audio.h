@@ -1,9 +1,11 @@
 #pragma once
-// Audio on SDL_mixer: the music streams from its file's bytes, effects are decoded once
-// into memory and kept by name, and each playing effect has a mixer channel of its own.
+// Audio on SDL_mixer: the music streams from its file, effects are decoded once into
+// memory and kept by name, and each playing effect has a mixer channel of its own.
 //
-// Sounds are read through Files::shared().readAsset(). A sound that is missing or does
-// not decode is remembered as such and plays nothing, without another report.
+// Sounds are found through Files::shared(). A sound that is missing or does not decode
+// is remembered as such and plays nothing, without another report. An effect file larger
+// than kMaxEffectFileBytes is refused unread: decoded whole, it would take many times its
+// size in memory and stall the frame that asked for it.
 //
 // Only one instance may be open at a time (SDL_mixer's device is process-wide). Give it
 // back (setAudio(nullptr)) before SDL_Quit.
@@ -26,6 +28,8 @@ class MixerAudio final : public Audio {
 public:
     // Enough for every sound a busy screen overlaps (taps, praise, bursts, loops).
     static constexpr int kChannels = 32;
+    // About a minute of MP3; the game's longest effect is under 50 KB.
+    static constexpr std::size_t kMaxEffectFileBytes = 1u << 20;
 
     // Null, with the reason logged, when no audio device opens. Headless uses SDL's dummy
     // driver, which consumes the sound in real time and plays it nowhere.
@@ -63,7 +67,6 @@ private:
     unsigned lastEffectId_ = 0;
 
     std::string musicName_;
-    std::vector<std::uint8_t> musicBytes_;   // the music streams from these while it plays
     _Mix_Music* music_ = nullptr;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the gfx module: the two file operations it needs, on the platform's file
+// Internal to the gfx module: the file operations it needs, on the platform's file
 // service (engine::Files), behind one seam.
 
 #include <cstdint>
@@ -12,7 +12,10 @@
 namespace engine::gfxio {
 
 // The packaged asset's bytes, or nothing (logged) when it is missing or unreadable.
-std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+// Nothing (logged) also for a file larger than maxBytes, which is not read.
+std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name, std::size_t maxBytes);
+// Whether the asset is there; asking reports nothing.
+bool assetExists(std::string_view name);
 // Replaces the file so that it holds either its old bytes or all the new ones.
 bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 

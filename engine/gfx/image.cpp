@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "base/log.h"
 #include "gfx/asset_io.h"
@@ -21,41 +22,54 @@ png_image emptyPngImage() {
     return image;
 }
 
+static_assert(kMaxDecodedImageSide == 2560 && kMaxDecodedImagePixels == 1536L * 2560,
+              "the refusal's words name the limits");
+
 }  // namespace
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return std::nullopt;
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* why) {
+    // Our own header check first: the size is refused before libpng sets anything up.
+    if (!pngSize(bytes, why)) return std::nullopt;
     png_image png = emptyPngImage();
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    const auto failed = [&](const char* reason) -> std::optional<Image> {
+        if (why) *why = reason;
         png_image_free(&png);
         return std::nullopt;
-    }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxImageSide || png.height > kMaxImageSide) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
+    };
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return failed(png.message);
     png.format = PNG_FORMAT_RGBA;
-    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
-    const bool ok = png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) != 0;
-    png_image_free(&png);
-    if (!ok) return std::nullopt;
-    return image;
+    try {
+        Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+        if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) return failed(png.message);
+        png_image_free(&png);
+        return image;
+    } catch (const std::bad_alloc&) {
+        return failed("out of memory");
+    }
 }
 
-std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes) {
+std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes, std::string* why) {
+    const auto failed = [why](const char* reason) -> std::optional<ImageSize> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     // Signature, then the first chunk: length 13, "IHDR", 13 bytes of data, CRC.
     constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
-    if (bytes.size() < kHeaderEnd || !std::equal(kSignature, kSignature + 8, bytes.begin())) return std::nullopt;
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return failed("not a PNG file");
+    if (bytes.size() < kHeaderEnd) return failed("damaged header");
     const auto be32 = [&](std::size_t at) {
         return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
                std::uint32_t{bytes[at + 3]};
     };
-    if (be32(8) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
+    if (be32(8) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return failed("damaged header");
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), &bytes[12], 4 + 13);
-    if (crc != be32(12 + 4 + 13)) return std::nullopt;
+    if (crc != be32(12 + 4 + 13)) return failed("damaged header");
     const std::uint32_t width = be32(16), height = be32(20);
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return std::nullopt;
+    if (width == 0 || height == 0) return failed("damaged header");
+    if (width > std::uint32_t(kMaxDecodedImageSide) || height > std::uint32_t(kMaxDecodedImageSide) ||
+        long(width) * long(height) > kMaxDecodedImagePixels)
+        return failed("larger than 1536 x 2560 pixels");  // the limits above, in words
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }
 

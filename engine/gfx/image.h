@@ -14,9 +14,16 @@
 
 namespace engine {
 
-// Larger images are refused: no asset is that big, and a corrupt header must not make
-// the decoder ask for gigabytes.
+// Textures and render targets are refused past this side.
 inline constexpr int kMaxImageSide = 8192;
+// Decoded images are refused past what the game can need: its largest picture is
+// 768 x 1280, twice that in the 2x set. A header asking for more (a decompression bomb
+// or a corrupt file) is refused before any pixel memory is taken.
+inline constexpr int kMaxDecodedImageSide = 2560;
+inline constexpr long kMaxDecodedImagePixels = 1536L * 2560;
+// No PNG within those sizes comes near this (the game's largest file is 0.35 MB; the
+// largest image stored with no compression at all would be 16 MB).
+inline constexpr std::size_t kMaxImageFileBytes = 32u << 20;
 
 struct Image {
     int width = 0;
@@ -38,16 +45,18 @@ struct Image {
 };
 
 // Any PNG (grey, palette, RGB, 16-bit, with or without alpha) as RGBA8; nothing for
-// data that is corrupt, truncated or larger than kMaxImageSide on a side.
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
+// data that is corrupt, truncated, larger than the decoded-image limits, or that memory
+// cannot hold. why, when given, says which.
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 struct ImageSize {
     int width = 0, height = 0;
     constexpr bool operator==(const ImageSize&) const = default;
 };
 // The size a PNG's header gives (signature and header chunk checked, CRC included),
-// without decoding it; nothing for data that does not start as a PNG or whose size is
-// not within 1..kMaxImageSide.
-std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes);
+// without decoding it; nothing for data that does not start as a PNG ("not a PNG file"),
+// whose header is damaged ("damaged header") or whose size is beyond the decoded-image
+// limits ("larger than 1536 x 2560 pixels").
+std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 // The image as an RGBA PNG; empty when it cannot be encoded.
 std::vector<std::uint8_t> encodePng(const Image& image);
 // Writes the image as an RGBA PNG atomically (temporary file, sync, rename).

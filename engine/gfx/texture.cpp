@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "base/log.h"
@@ -27,6 +30,8 @@ bool validSize(int width, int height) {
     return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
+float validScale(float pointScale) { return std::isfinite(pointScale) ? std::clamp(pointScale, 1.f, 4.f) : 1.f; }
+
 // The image with a 1-pixel border repeating its edge pixels, premultiplied.
 std::vector<std::uint8_t> withBorder(int width, int height, const std::uint8_t* rgba) {
     const int bw = width + 2, bh = height + 2;
@@ -43,7 +48,7 @@ std::vector<std::uint8_t> withBorder(int width, int height, const std::uint8_t* 
     return out;
 }
 
-TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba) {
+TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba, float scale) {
     AtlasPages& atlas = atlasPages();
     if (atlas.generation != gl::contextGeneration()) atlas = {gl::contextGeneration(), {}};
     std::erase_if(atlas.pages, [](const auto& weak) { return weak.expired(); });
@@ -67,41 +72,72 @@ TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba) {
     const float side = static_cast<float>(kAtlasPageSide);
     const UvRect uv{(slot->x + 1) / side, (slot->y + 1) / side, (slot->x + 1 + width) / side,
                     (slot->y + 1 + height) / side};
-    return std::make_shared<const Texture>(page, width, height, uv, slot->x, slot->y, slot->width, slot->height);
+    return std::make_shared<const Texture>(page, width, height, uv, slot->x, slot->y, slot->width, slot->height,
+                                           scale);
 }
 
-TexturePtr ownPage(int width, int height, const std::uint8_t* rgba) {
+// Takes the straight-alpha pixels and premultiplies them in place: one full copy at most.
+TexturePtr ownPage(int width, int height, std::vector<std::uint8_t> pixels, float scale) {
     auto page = TexturePage::create(width, height, PixelFormat::RGBA8888, false);
     if (!page) return nullptr;
-    std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     premultiplyAlpha(pixels);
     page->upload(0, 0, width, height, pixels.data());
-    return std::make_shared<const Texture>(page, width, height, UvRect{}, 0, 0, width, height);
+    return std::make_shared<const Texture>(page, width, height, UvRect{}, 0, 0, width, height, scale);
+}
+
+bool fitsAtlas(int width, int height) { return width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide; }
+
+TexturePtr outOfMemory(int width, int height) {
+    log::warn("no memory for a %d x %d texture", width, height);
+    return nullptr;
 }
 
 }  // namespace
 
-TexturePtr Texture::fromPixels(int width, int height, std::span<const std::uint8_t> rgba) {
+TexturePtr Texture::fromPixels(int width, int height, std::span<const std::uint8_t> rgba, float pointScale) {
     if (!validSize(width, height) || rgba.size() < static_cast<std::size_t>(width) * height * 4) return nullptr;
-    if (!gl::hasContext()) return sizeOnly(width, height);
-    if (width <= kAtlasMaxImageSide && height <= kAtlasMaxImageSide) return intoAtlas(width, height, rgba.data());
-    return ownPage(width, height, rgba.data());
-}
-
-TexturePtr Texture::fromImage(const Image& image) { return fromPixels(image.width, image.height, image.pixels); }
-
-TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes) {
-    if (!gl::hasContext()) {
-        const std::optional<ImageSize> size = pngSize(bytes);
-        return size ? sizeOnly(size->width, size->height) : nullptr;
+    const float scale = validScale(pointScale);
+    if (!gl::hasContext()) return sizeOnly(width, height, scale);
+    try {
+        if (fitsAtlas(width, height)) return intoAtlas(width, height, rgba.data(), scale);
+        return ownPage(width, height, {rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4},
+                       scale);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(width, height);
     }
-    const std::optional<Image> image = decodePng(bytes);
-    return image ? fromImage(*image) : nullptr;
 }
 
-TexturePtr Texture::sizeOnly(int width, int height) {
+TexturePtr Texture::fromImage(const Image& image, float pointScale) {
+    return fromPixels(image.width, image.height, image.pixels, pointScale);
+}
+
+TexturePtr Texture::fromImage(Image&& image, float pointScale) {
+    const int width = image.width, height = image.height;
+    if (!gl::hasContext() || !validSize(width, height) || fitsAtlas(width, height) ||
+        image.pixels.size() != static_cast<std::size_t>(width) * height * 4)
+        return fromImage(std::as_const(image), pointScale);
+    try {
+        return ownPage(width, height, std::move(image.pixels), validScale(pointScale));
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(width, height);
+    }
+}
+
+TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes, float pointScale, std::string* why) {
+    if (!gl::hasContext()) {
+        const std::optional<ImageSize> size = pngSize(bytes, why);
+        return size ? sizeOnly(size->width, size->height, pointScale) : nullptr;
+    }
+    std::optional<Image> image = decodePng(bytes, why);
+    if (!image) return nullptr;
+    TexturePtr texture = fromImage(std::move(*image), pointScale);
+    if (!texture && why) *why = "no room for its texture";
+    return texture;
+}
+
+TexturePtr Texture::sizeOnly(int width, int height, float pointScale) {
     if (!validSize(width, height)) return nullptr;
-    return std::make_shared<const Texture>(nullptr, width, height, UvRect{}, 0, 0, 0, 0);
+    return std::make_shared<const Texture>(nullptr, width, height, UvRect{}, 0, 0, 0, 0, validScale(pointScale));
 }
 
 const Texture& Texture::white() {
@@ -122,7 +158,7 @@ const Texture& Texture::white() {
 long Texture::liveCount() { return liveTextures.load(); }
 
 Texture::Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRect uv, int slotX, int slotY,
-                 int slotWidth, int slotHeight)
+                 int slotWidth, int slotHeight, float pointScale)
     : page_(std::move(page)),
       width_(width),
       height_(height),
@@ -130,7 +166,8 @@ Texture::Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRec
       slotX_(slotX),
       slotY_(slotY),
       slotWidth_(slotWidth),
-      slotHeight_(slotHeight) {
+      slotHeight_(slotHeight),
+      pointScale_(validScale(pointScale)) {
     ++liveTextures;
 }
 

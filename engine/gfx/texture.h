@@ -7,6 +7,10 @@
 // in an atlas has a 1-pixel border that repeats its edge, so linear filtering at the
 // edge never picks up a neighbour.
 //
+// An image drawn for a dense screen has more pixels than design points: its point scale
+// (pixels per point, 1 or 2) says how many, and size() is in points, so a sprite of it
+// is as large as the 1x image's and only sharper.
+//
 // Pixels are premultiplied at upload (see blend.h). Filtering is linear, edges clamp.
 // A texture lives while anyone holds it; an atlas page lives while any of its images do.
 // Without a current GL ES 2 context a texture is size-only: it knows its size, has no
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "base/geometry.h"
 
@@ -43,12 +48,15 @@ class Texture {
 public:
     // Straight-alpha RGBA8 pixels, top row first. Null when the size is not within
     // 1..kMaxImageSide or the pixels are too few.
-    static TexturePtr fromPixels(int width, int height, std::span<const std::uint8_t> rgba);
-    static TexturePtr fromImage(const Image& image);
-    // Null for data that is not a valid PNG.
-    static TexturePtr fromPng(std::span<const std::uint8_t> bytes);
+    // 1..kMaxImageSide or the pixels are too few. pointScale is clamped to 1..4.
+    static TexturePtr fromPixels(int width, int height, std::span<const std::uint8_t> rgba, float pointScale = 1);
+    static TexturePtr fromImage(const Image& image, float pointScale = 1);
+    // Premultiplies the image's own pixels in place instead of copying them.
+    static TexturePtr fromImage(Image&& image, float pointScale = 1);
+    // Null for data that is not a valid PNG (see decodePng); why, when given, says why.
+    static TexturePtr fromPng(std::span<const std::uint8_t> bytes, float pointScale = 1, std::string* why = nullptr);
     // Knows its size only; no GL behind it.
-    static TexturePtr sizeOnly(int width, int height);
+    static TexturePtr sizeOnly(int width, int height, float pointScale = 1);
     // A white image in the atlas, for solid-colour quads that batch with sprites
     // (size-only without a context).
     static const Texture& white();
@@ -56,14 +64,17 @@ public:
     static long liveCount();
 
     Texture(std::shared_ptr<TexturePage> page, int width, int height, UvRect uv, int slotX, int slotY,
-            int slotWidth, int slotHeight);
+            int slotWidth, int slotHeight, float pointScale = 1);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // In pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // In design points.
+    Size size() const { return {width_ / pointScale_, height_ / pointScale_}; }
+    float pointScale() const { return pointScale_; }
     const UvRect& uv() const { return uv_; }
     // The GL texture behind it; quads of equal pages can share a draw call. 0 for a
     // size-only texture and for one made in a context that has since been replaced.
@@ -79,6 +90,7 @@ private:
     int width_, height_;
     UvRect uv_;
     int slotX_, slotY_, slotWidth_, slotHeight_;  // the atlas slot, border included
+    float pointScale_;
 };
 
 }  // namespace engine

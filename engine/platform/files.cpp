@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kAppFolder = "gloamveil";
 // Temporary files of an atomic write are named ".TARGET.tmp-PID-N", hidden and
 // beside their target, so the rename never crosses a file system.
 constexpr std::string_view kTempInfix = ".tmp-";
@@ -28,10 +27,16 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-std::string defaultWritableDir() {
+// Until the host names the folder after its application, the program's own name.
+std::string programName() {
+    const std::string_view name = program_invocation_short_name;
+    return name.empty() || name == "." || name == ".." ? "app" : std::string(name);
+}
+
+std::string defaultWritableDir(const std::string& folder) {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return withTrailingSlash(xdg) + std::string(kAppFolder) + "/";
+        return withTrailingSlash(xdg) + folder + "/";
     }
     std::string home;
     if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
@@ -39,8 +44,8 @@ std::string defaultWritableDir() {
     } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
         home = pw->pw_dir;
     }
-    if (home.empty()) return withTrailingSlash("./" + std::string(kAppFolder));
-    return withTrailingSlash(home) + ".local/share/" + std::string(kAppFolder) + "/";
+    if (home.empty()) return withTrailingSlash("./" + folder);
+    return withTrailingSlash(home) + ".local/share/" + folder + "/";
 }
 
 // mkdir -p; true when the folder exists afterwards.
@@ -147,11 +152,15 @@ void Files::reportMissing(std::string_view name) {
     log::warn("missing asset %.*s", static_cast<int>(name.size()), name.data());
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readAsset(std::string_view name) {
+std::optional<std::vector<std::uint8_t>> Files::readAsset(std::string_view name, std::size_t maxBytes) {
     const std::string path = findAsset(name);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (!path.empty()) bytes = readFile(path);
-    if (!bytes) reportMissing(name);
+    if (path.empty()) {
+        reportMissing(name);
+        return std::nullopt;
+    }
+    std::string why;
+    auto bytes = readFile(path, maxBytes, &why);
+    if (!bytes) log::warn("cannot read asset %.*s: %s", static_cast<int>(name.size()), name.data(), why.c_str());
     return bytes;
 }
 
@@ -169,32 +178,65 @@ void Files::clearMissingAssets() { missing_.clear(); }
 
 void Files::setWritableDir(std::string path) { writableDirOverride_ = withTrailingSlash(std::move(path)); }
 
+bool Files::setDataFolderName(std::string name) {
+    if (!isSafeRelativeName(name) || name.find('/') != std::string::npos || name == ".") {
+        log::warn("\"%s\" is not a plain folder name; the data folder keeps its name", name.c_str());
+        return false;
+    }
+    dataFolderName_ = std::move(name);
+    return true;
+}
+
 std::string Files::writableDir() {
-    const std::string dir = writableDirOverride_.empty() ? defaultWritableDir() : writableDirOverride_;
+    const std::string dir = !writableDirOverride_.empty() ? writableDirOverride_
+                            : dataFolderName_.empty()      ? defaultWritableDir(programName())
+                                                           : defaultWritableDir(dataFolderName_);
     if (!makeFolders(dir)) {
         log::warn("cannot create the writable folder %s: %s", dir.c_str(), std::strerror(errno));
     }
     return dir;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::readFile(const std::string& path, std::size_t maxBytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> Files::readFile(const std::string& path, std::size_t maxBytes,
+                                                         std::string* why) {
+    const auto failed = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // Non-blocking, so that a named pipe in the file's place cannot hold the open; its type
+    // is then refused before any read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        close(fd);
+        return failed(S_ISREG(st.st_mode) ? std::strerror(error) : "not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        close(fd);
+        return failed(log::format("larger than %zu bytes", maxBytes));
+    }
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
-    bool ok = true;
+    int error = 0;
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ok = false;  // a folder in the file's place fails here with EISDIR
+        if (n < 0) {
+            error = errno;
             break;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            close(fd);
+            return failed(log::format("larger than %zu bytes", maxBytes));
+        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     close(fd);
-    if (!ok) return std::nullopt;
+    if (error != 0) return failed(std::strerror(error));
     return bytes;
 }
 

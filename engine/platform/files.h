@@ -7,9 +7,10 @@
 // "missing asset NAME" and kept in missingAssets(), so a test can fail on it while
 // the game itself carries on without it.
 //
-// The writable folder is the per-user data folder ($XDG_DATA_HOME/gloamveil/ or
-// ~/.local/share/gloamveil/) unless the host chose another one; it is created when
-// first asked for and always ends in "/".
+// The writable folder is the application's per-user data folder ($XDG_DATA_HOME/NAME/
+// or ~/.local/share/NAME/, NAME being the folder name the host gives from the
+// application, by default the program's own name) unless the host chose another one;
+// it is created when first asked for and always ends in "/".
 
 #include <cstdint>
 #include <optional>
@@ -30,8 +31,9 @@ public:
     void setAssetRoots(std::vector<std::string> roots);
     const std::vector<std::string>& assetRoots() const { return assetRoots_; }
 
-    // The asset's bytes, or nothing (reported) when it is missing or unreadable.
-    std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name);
+    // The asset's bytes, or nothing (reported) when it is missing or unreadable. A file
+    // larger than maxBytes is not read: "cannot read asset NAME: larger than N bytes".
+    std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name, std::size_t maxBytes = SIZE_MAX);
     // The asset's full path, or "" (reported) when it is missing.
     std::string assetPath(std::string_view name);
     // Whether the asset is there; asking this reports nothing.
@@ -43,14 +45,21 @@ public:
 
     // "" restores the per-user default.
     void setWritableDir(std::string path);
+    // The per-user data folder's name: one plain folder name; anything else is refused
+    // (false, with a warning) and the name stays as it was.
+    bool setDataFolderName(std::string name);
     std::string writableDir();
 
     // True for a relative name that stays inside the folder it is looked up in.
     static bool isSafeRelativeName(std::string_view name);
 
-    // The whole file, or nothing when it cannot be read or is larger than maxBytes.
+    // The whole file, or nothing when it cannot be read, is not a regular file (a named
+    // pipe, a device, a folder; checked before a byte is read, so nothing waits on it) or
+    // is larger than maxBytes. why, when given, says which: the system's error text,
+    // "not a regular file" or "larger than N bytes".
     static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
-                                                             std::size_t maxBytes = SIZE_MAX);
+                                                             std::size_t maxBytes = SIZE_MAX,
+                                                             std::string* why = nullptr);
 
     // Replaces the file at path so that it holds either its old bytes or all the new
     // ones, even if the process is killed or the power fails part way: a temporary file
@@ -68,6 +77,7 @@ private:
     std::vector<std::string> assetRoots_;
     std::set<std::string, std::less<>> missing_;
     std::string writableDirOverride_;
+    std::string dataFolderName_;
 };
 
 }  // namespace engine

@@ -3,16 +3,28 @@
 #include "base/log.h"
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kHeaderLine = "gloamveil settings 1\n";
+constexpr std::string_view kHeaderLine = "settings 1\n";
 constexpr std::size_t kMaxKeyLength = 256;
 // Far more than the game will ever store; anything larger is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::string_view kUnreadableSuffix = ".unreadable";
+constexpr int kMaxUnreadableCopies = 100;
+
+bool somethingAt(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
 
 std::uint32_t fnv1a(std::string_view bytes) {
     std::uint32_t hash = 2166136261u;
@@ -84,14 +96,40 @@ const std::string& Settings::path() {
 void Settings::load() {
     if (loaded_) return;
     loaded_ = true;
-    const auto bytes = Files::readFile(path(), kMaxFileBytes);
-    if (!bytes) return;  // no file yet (or unreadable): start empty
-    auto parsed = parseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!parsed) {
-        log::warn("settings file %s is damaged; starting with no settings", path_.c_str());
+    std::string why;
+    const auto bytes = Files::readFile(path(), kMaxFileBytes, &why);
+    std::optional<SettingsMap> parsed;
+    if (bytes) {
+        parsed = parseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (!parsed) why = "damaged";
+    }
+    if (parsed) {
+        entries_ = std::move(*parsed);
         return;
     }
-    entries_ = std::move(*parsed);
+    if (!somethingAt(path_)) return;  // the first run
+    unreadableInPlace_ = true;
+    log::warn("settings file %s cannot be read (%s); starting with no settings", path_.c_str(), why.c_str());
+}
+
+// Under the first free name: a file kept from an earlier launch stays as it is.
+bool Settings::moveUnreadableAside() {
+    const std::string base = path_ + std::string(kUnreadableSuffix);
+    int error = EEXIST;  // every name taken
+    for (int n = 1; n <= kMaxUnreadableCopies; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (somethingAt(aside)) continue;
+        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+            error = errno;
+            break;
+        }
+        log::warn("the settings file that could not be read is kept as %s", aside.c_str());
+        unreadableInPlace_ = false;
+        return true;
+    }
+    log::warn("cannot keep the unreadable settings file %s aside (%s); not replacing it", path_.c_str(),
+              std::strerror(error));
+    return false;
 }
 
 bool Settings::getBool(std::string_view key, bool defaultValue) {
@@ -112,6 +150,7 @@ void Settings::setBool(std::string_view key, bool value) {
 
 bool Settings::flush() {
     load();
+    if (unreadableInPlace_ && !moveUnreadableAside()) return false;
     return Files::writeFileAtomic(path(), formatSettings(entries_));
 }
 

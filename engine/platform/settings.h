@@ -3,10 +3,14 @@
 //
 // Values change in memory and reach the disk only on flush(), which replaces the file
 // atomically: after a crash or kill the file holds the whole old or the whole new state.
-// The file is read on first use; a missing, unreadable or damaged file reads as empty.
+// The file is read on first use; a missing file reads as empty. Anything else in its
+// place that cannot be read as settings (damaged, too large, unreadable, not a regular
+// file) also reads as empty, with a warning, and the next flush first moves it aside to
+// "settings.txt.unreadable" (or ".unreadable-2" and on, never over an earlier one), so
+// that nothing is destroyed; if it cannot be moved, nothing is written.
 //
 // File format, one entry per line, keys sorted:
-//   gloamveil settings 1
+//   settings 1
 //   KEY=0 or KEY=1
 //   end COUNT CHECKSUM
 // COUNT is the number of entries and CHECKSUM the FNV-1a hash (8 hex digits) of every
@@ -51,9 +55,11 @@ public:
 private:
     Settings() = default;
     void load();
+    bool moveUnreadableAside();
 
     std::string path_;
     bool loaded_ = false;
+    bool unreadableInPlace_ = false;
     SettingsMap entries_;
 };
 

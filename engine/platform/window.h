@@ -22,7 +22,7 @@ union SDL_Event;
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "Gloamveil";
+    std::string title;  // the application's name
     int width = 540;   // window size in points; 9 : 16 portrait, the shape the art is drawn for
     int height = 960;
     bool resizable = true;
@@ -69,7 +69,12 @@ public:
     PixelSize drawableSize() const;
 
     void makeCurrent();
+    // Shows the frame; headless, where the swap shows nothing, it hands the frame's
+    // drawing to the driver, which would otherwise queue frame after frame of it.
     void swap();
+
+    // The icon the desktop shows for the window; false when it is refused.
+    bool setIcon(const RgbaImage& icon);
 
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }
@@ -105,6 +110,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void (*flushGl_)() = nullptr;  // headless only
     bool mouseDown_ = false;
     Vec2 mousePosition_;
     Finger fingers_[kMaxFingers];

@@ -106,6 +106,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         log::error("cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
         return nullptr;
     }
+    // The offscreen driver's swap flushes nothing: the software rasteriser would keep
+    // queueing frames (hundreds of megabytes of them) and stall for seconds whenever
+    // something waits for the drawing to be done.
+    if (options.headless)
+        window->flushGl_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     // There is no display to wait for headless; a frame there should take as long as it takes.
     if (SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0) != 0 && options.vsync)
         log::info("vsync unavailable: %s", SDL_GetError());
@@ -126,7 +131,24 @@ PixelSize Window::drawableSize() const {
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+    if (flushGl_) flushGl_();
+}
+
+bool Window::setIcon(const RgbaImage& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
+        return false;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()),
+                                                              icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
 
 bool Window::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;

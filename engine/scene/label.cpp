@@ -12,6 +12,7 @@
 #include "gfx/image.h"
 #include "gfx/render_context.h"
 #include "gfx/texture.h"
+#include "gfx/texture_cache.h"
 #include "platform/files.h"
 
 namespace engine {
@@ -202,12 +203,15 @@ void Label::render() {
     ++s.renders;
     s.texture.reset();
     setContentSize({0, 0});
-    TTF_Font* font = FontCache::shared().get(s.fontFile, s.fontSize);
+    // Drawn at the density the images are taken for, and sized in points as at 1x.
+    const int scale = TextureCache::shared().artScale();
+    const int pixelSize = s.fontSize * scale;
+    TTF_Font* font = FontCache::shared().get(s.fontFile, pixelSize);
     if (!font || text_.empty() || text_.size() > kMaxTextBytes) return;
 
     auto image = renderText(font, text_, s.textColor, 0);
     if (!image) return;
-    const int outline = s.outlineColor ? s.outlineWidth : 0;
+    const int outline = s.outlineColor ? s.outlineWidth * scale : 0;
     if (outline > 0) {
         // The outlined rendering is larger on every side; the plain text goes on top, centred.
         if (auto outlined = renderText(font, text_, *s.outlineColor, outline)) {
@@ -216,14 +220,14 @@ void Label::render() {
         }
     }
     if (s.glowColor) {
-        const int radius = std::max(2, s.fontSize / 6);
+        const int radius = std::max(2, pixelSize / 6);
         Image glow = glowOf(*image, radius, *s.glowColor);
         composite(glow, *image, radius, radius);
         image = std::move(glow);
     }
     // Without a GL context the texture only knows its size, which is all layout needs.
-    s.texture = Texture::fromImage(*image);
-    setContentSize({static_cast<float>(image->width), static_cast<float>(image->height)});
+    s.texture = Texture::fromImage(*image, static_cast<float>(scale));
+    setContentSize({static_cast<float>(image->width) / scale, static_cast<float>(image->height) / scale});
 }
 
 void Label::draw(RenderContext& ctx, const Affine& world, Color4B premultiplied) {

@@ -2,11 +2,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
+
+#include "base/log.h"
 #include <string_view>
 
 namespace engine {
@@ -259,6 +262,50 @@ std::optional<ParticleConfig> parseParticleConfig(std::span<const std::uint8_t> 
         if (!config.embeddedTexture) return std::nullopt;
     }
     return config;
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+float largestOf(float size, float variance) { return std::max(0.f, size + std::fabs(variance)); }
+
+// Cuts a size and its variance so that neither end of the range passes the limit.
+void cutSize(float& size, float& variance) {
+    size = std::min(size, kMaxParticleSize);
+    const float room = std::max(0.f, kMaxParticleSize - size);
+    variance = std::copysign(std::min(std::fabs(variance), room), variance);
+}
+
+}  // namespace
+
+float largestParticleSize(const ParticleConfig& c) {
+    const float start = largestOf(c.startSize, c.startSizeVariance);
+    if (c.finishSize == ParticleConfig::kSameSize) return start;
+    return std::max(start, largestOf(c.finishSize, c.finishSizeVariance));
+}
+
+int affordableParticles(const ParticleConfig& c) {
+    const double side = largestParticleSize(c);
+    if (side * side * kMaxParticles <= kMaxParticleArea) return kMaxParticles;
+    return std::max(1, static_cast<int>(kMaxParticleArea / (side * side)));
+}
+
+std::string boundParticleCost(ParticleConfig& c) {
+    std::string cut;
+    const float largest = largestParticleSize(c);
+    if (largest > kMaxParticleSize) {
+        cutSize(c.startSize, c.startSizeVariance);
+        if (c.finishSize != ParticleConfig::kSameSize) cutSize(c.finishSize, c.finishSizeVariance);
+        cut = log::format("largest particle %.0f -> %.0f points", double(largest), double(largestParticleSize(c)));
+    }
+    if (const int affordable = affordableParticles(c); c.maxParticles > affordable) {
+        if (!cut.empty()) cut += ", ";
+        cut += "maxParticles " + std::to_string(c.maxParticles) + " -> " + std::to_string(affordable);
+        c.maxParticles = affordable;
+    }
+    return cut;
 }
 
 }  // namespace engine

@@ -70,6 +70,25 @@ struct ParticleConfig {
 
 std::optional<ParticleConfig> parseParticleConfig(std::span<const std::uint8_t> bytes);
 
+// Every number within its range can still add up to an effect no frame can draw (10,000
+// particles the size of three screens). What one effect may cost: no particle larger than
+// kMaxParticleSize points, and its particles' squares, each at its largest, covering at
+// most kMaxParticleArea, 16 screens of the 768 x 1024 design space (the game's largest
+// effect, 46 puffs of up to 460 points, covers about 12).
+inline constexpr float kMaxParticleSize = 2048;
+inline constexpr double kMaxParticleArea = 16.0 * 768 * 1024;
+// Far more than any description needs (the game's largest is 7 KB; an embedded texture
+// is at most kMaxEmbeddedTextureBytes, a third more as base64).
+inline constexpr std::size_t kMaxParticleFileBytes = 8u << 20;
+
+// The largest size, in points, a particle of the description can reach.
+float largestParticleSize(const ParticleConfig& config);
+// The most particles of the description that stay within kMaxParticleArea.
+int affordableParticles(const ParticleConfig& config);
+// Brings the description within the bounds above by cutting sizes, then the count; says
+// what was cut ("" when nothing was).
+std::string boundParticleCost(ParticleConfig& config);
+
 // The pieces of an embedded texture, exposed for tests and fuzzing. Each returns
 // nothing for malformed input and never allocates more than its bound.
 std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text, std::size_t maxBytes);

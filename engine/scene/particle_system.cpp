@@ -51,8 +51,10 @@ std::shared_ptr<Loaded> load(const std::string& name) {
         return loaded;
     }
     std::shared_ptr<Loaded> loaded;
-    if (const auto bytes = Files::shared().readAsset(name)) {
+    if (const auto bytes = Files::shared().readAsset(name, kMaxParticleFileBytes)) {
         if (auto config = parseParticleConfig(*bytes)) {
+            if (const std::string cut = boundParticleCost(*config); !cut.empty())
+                log::warn("particle effect %s is too costly: %s", name.c_str(), cut.c_str());
             loaded = std::make_shared<Loaded>();
             loaded->config = std::move(*config);
             if (loaded->config.embeddedTexture) loaded->embedded = Texture::fromImage(*loaded->config.embeddedTexture);
@@ -217,7 +219,7 @@ const TexturePtr& ParticleSystem::texture() const { return impl_->texture; }
 
 void ParticleSystem::setTotalParticles(int count) {
     if (!impl_->loaded) return;
-    impl_->totalParticles = std::clamp(count, 0, kMaxParticles);
+    impl_->totalParticles = std::clamp(count, 0, affordableParticles(impl_->config()));
     auto& particles = impl_->particles;
     if (particles.size() > static_cast<std::size_t>(impl_->totalParticles)) particles.resize(static_cast<std::size_t>(impl_->totalParticles));
     particles.reserve(static_cast<std::size_t>(impl_->totalParticles));

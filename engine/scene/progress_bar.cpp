@@ -46,12 +46,12 @@ void ProgressBar::draw(RenderContext& ctx, const Affine& world, Color4B premulti
     const Rect shown = visibleRect();
     if (shown.size.width <= 0 || shown.size.height <= 0) return;
 
-    // The sprite's texture rectangle (image pixels, top-left origin) within the texture's uv,
+    // The sprite's texture rectangle (design points of the image, top-left origin) within the texture's uv,
     // then the shown part of it; node y grows upwards while image rows grow downwards.
     const UvRect& whole = texture->uv();
     const Rect& pixels = sprite_->textureRect();
-    const float du = (whole.right - whole.left) / static_cast<float>(texture->width());
-    const float dv = (whole.bottom - whole.top) / static_cast<float>(texture->height());
+    const float du = (whole.right - whole.left) / texture->size().width;
+    const float dv = (whole.bottom - whole.top) / texture->size().height;
     const float left = whole.left + pixels.minX() * du, top = whole.top + pixels.minY() * dv;
     const float width = pixels.size.width * du, height = pixels.size.height * dv;
     const float x0 = shown.minX() / size.width, x1 = shown.maxX() / size.width;

@@ -43,10 +43,10 @@ void Sprite::draw(RenderContext& ctx, const Affine& world, Color4B premultiplied
     const Size size = contentSize();
     if (size.width <= 0 || size.height <= 0) return;
 
-    // The texture rectangle (image pixels, top-left origin) inside the image's uv.
+    // The texture rectangle (design points of the image, top-left origin) inside the image's uv.
     const UvRect& whole = texture_->uv();
-    const float du = (whole.right - whole.left) / static_cast<float>(texture_->width());
-    const float dv = (whole.bottom - whole.top) / static_cast<float>(texture_->height());
+    const float du = (whole.right - whole.left) / texture_->size().width;
+    const float dv = (whole.bottom - whole.top) / texture_->size().height;
     UvRect uv{whole.left + textureRect_.minX() * du, whole.top + textureRect_.minY() * dv,
               whole.left + textureRect_.maxX() * du, whole.top + textureRect_.maxY() * dv};
     if (flipX_) std::swap(uv.left, uv.right);

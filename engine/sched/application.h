@@ -25,6 +25,14 @@ private:
     std::string name_;
 };
 
+// Who the application is, as the host shows it: the window's title, and the name of the
+// per-user data folder its settings live in (one plain folder name). Empty fields leave
+// the engine's defaults.
+struct AppIdentity {
+    std::string title;
+    std::string dataFolder;
+};
+
 class Application {
 public:
     Application();
@@ -34,6 +42,8 @@ public:
     // The one application of the process, or null.
     static Application* instance();
 
+    // Asked before the window is opened.
+    virtual AppIdentity identity() const { return {}; }
     // Asked before the drawing surface is created.
     virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     // Once, when launch has finished; false aborts the start.

@@ -48,9 +48,20 @@ double Director::transitionProgress() const {
     return std::clamp(transitionElapsed_ / transition_.duration, 0.0, 1.0);
 }
 
+void Director::setFrameSize(Size pixels) {
+    frame_ = pixels;
+    updateDensity();
+}
+
 void Director::setDesignResolution(Size design) {
     design_ = design;
     setDesignSize(design);
+    updateDensity();
+}
+
+void Director::updateDensity() {
+    if (frame_.width <= 0 || frame_.height <= 0 || design_.width <= 0 || design_.height <= 0) return;
+    TextureCache::shared().setDensity(std::max(frame_.width / design_.width, frame_.height / design_.height));
 }
 
 Vec2 Director::windowToDesign(Vec2 p) const {

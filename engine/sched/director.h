@@ -76,8 +76,9 @@ public:
     void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
 
     // --- resolution -----------------------------------------------------------------
-    // The window's drawable size in pixels.
-    void setFrameSize(Size pixels) { frame_ = pixels; }
+    // The window's drawable size in pixels; with the design resolution it sets the
+    // density the images and labels are made for.
+    void setFrameSize(Size pixels);
     Size frameSize() const { return frame_; }
     // Exact fit: the design space is stretched over the whole window on both axes.
     void setDesignResolution(Size design);
@@ -93,6 +94,7 @@ public:
     void reset();
 
 private:
+    void updateDensity();
     void applyPending();
     void finishTransition();
 

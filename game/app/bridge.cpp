@@ -71,11 +71,13 @@ bool BridgeClass::Get_Consent() {
 
 void BridgeClass::RateGame() { callActivity("Review_Popup"); }
 
-bool BridgeClass::IsConnected() {
+bool BridgeClass::IsConnected(bool writeLogLine) {
     const bool connected = host().callBool(kConnectivityClassName, "isConnectedToInternet", kBoolean);
-    engine::log::info("is connected: %d", connected ? 1 : 0);
+    if (writeLogLine) LogConnected(connected);
     return connected;
 }
+
+void BridgeClass::LogConnected(bool connected) { engine::log::info("is connected: %d", connected ? 1 : 0); }
 
 void BridgeClass::SaveImageToGallery(const std::string& slashName) {
     host().callVoid(AppActivityClassName, "SaveImageToGallery", kTextArgument, {slashName});

@@ -31,8 +31,10 @@ struct BridgeClass {
     static bool is_LoadAdCall();
     static bool Get_Consent();
     static void RateGame();
-    // Asks the connectivity class and writes the log line "is connected: %d".
-    static bool IsConnected();
+    // Asks the connectivity class and writes the log line "is connected: %d"; a caller
+    // that asks over and over passes false and logs only the changes with LogConnected.
+    static bool IsConnected(bool writeLogLine = true);
+    static void LogConnected(bool connected);
     // Hands the name of a picture just saved in the writable folder to the gallery.
     static void SaveImageToGallery(const std::string& slashName);
 };

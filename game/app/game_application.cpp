@@ -32,6 +32,8 @@ void writeLaunchSettings(engine::Settings& settings) {
 
 }  // namespace
 
+engine::AppIdentity GameApplication::identity() const { return {kViewName, kDataFolder}; }
+
 engine::SurfaceAttributes GameApplication::surfaceAttributes() const {
     engine::SurfaceAttributes attributes;
     attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;

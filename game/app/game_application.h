@@ -17,10 +17,12 @@
 class GameApplication : public engine::Application {
 public:
     static constexpr const char* kViewName = "Gloamveil";
+    static constexpr const char* kDataFolder = "gloamveil";
     static constexpr const char* kMusic = "BackgrounMusic.mp3";
     static constexpr float kMusicVolume = 0.1f;
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
+    engine::AppIdentity identity() const override;
     engine::SurfaceAttributes surfaceAttributes() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -118,6 +118,9 @@ bool Level_Screen::touchBegan(Vec2 location) {
         turnPage(-1);
     }
 
+    // A page arrow, even a dimmed one, lies over the edge of a card: a tap on it is not a
+    // choice of that card.
+    if (hitTest(nextButton_, location) || hitTest(previousButton_, location)) return true;
     for (int level = 1; level <= L::kLevelCount; ++level) {
         Sprite* thumbnail = thumbnails_[level - 1];
         if (!hitTest(thumbnail, location) || isRunningAnyAction(pager_)) continue;

@@ -71,10 +71,25 @@ void First_Screen::stopProgress() {
     Scheduler::shared().unschedule(this, kAdLoadKey);
 }
 
+// Without consent the host is still asking the player; online, it may yet show an
+// advertisement or the consent form, so progress waits for the answer. While it waits the
+// host is asked about once a second, not at every step, and the log line is written when
+// the connectivity changes, not at every question.
+bool First_Screen::consentGateOpen() {
+    const double now = Director::shared().time();
+    if (now < nextGateQuestion_) return false;
+    if (BridgeClass::Get_Consent()) return true;
+    const bool online = BridgeClass::IsConnected(false);
+    if (loggedOnline_ != online) {
+        BridgeClass::LogConnected(online);
+        loggedOnline_ = online;
+    }
+    if (online) nextGateQuestion_ = now + L::kConsentGateQuestionSeconds;
+    return !online;
+}
+
 void First_Screen::progress_done() {
-    // Without consent the host is still asking the player; online, it may yet show an
-    // advertisement or the consent form, so progress waits for the answer.
-    if (!BridgeClass::Get_Consent() && BridgeClass::IsConnected()) return;
+    if (!consentGateOpen()) return;
 
     percentLabel_->setVisible(true);
     ++progressCount_;

@@ -4,6 +4,7 @@
 // the player has not answered the consent question and the device is online. At the end
 // the main menu fades in.
 #include <memory>
+#include <optional>
 
 #include "scene/label.h"
 #include "scene/progress_bar.h"
@@ -25,8 +26,11 @@ public:
 
 private:
     void stopProgress();
+    bool consentGateOpen();
 
     int progressCount_ = 0;
+    double nextGateQuestion_ = 0;          // director time
+    std::optional<bool> loggedOnline_;     // the connectivity last logged
     engine::Sprite* background_ = nullptr;
     engine::Sprite* pumpkin_ = nullptr;
     engine::Sprite* barFrame_ = nullptr;

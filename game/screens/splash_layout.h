@@ -36,6 +36,7 @@ inline constexpr double kEnterDelay = 2.0;
 inline constexpr double kSlowStepSeconds = 0.6;
 inline constexpr double kAdPollSeconds = 1.0;
 inline constexpr double kFastStepSeconds = 0.05;
+inline constexpr double kConsentGateQuestionSeconds = 1.0;  // while progress waits for consent
 inline constexpr int kLastStep = 101;
 inline constexpr double kToMenuFadeSeconds = 1.0;
 

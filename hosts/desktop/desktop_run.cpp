@@ -7,16 +7,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <thread>
 
 #include "ad_overlay.h"
+#include "asset_folder.h"
 #include "audio/audio.h"
 #include "audio/mixer_audio.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "gfx/counters.h"
+#include "gfx/image.h"
 #include "gfx/render_context.h"
 #include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
@@ -30,12 +34,15 @@
 #include "sched/director.h"
 #include "screenshots.h"
 
-#ifndef GV_DEFAULT_ASSET_DIR
-#define GV_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace host {
 namespace {
+
+#ifndef GV_APP_ID
+#define GV_APP_ID "gloamveil"
+#endif
+
+// The window's icon, among the game's images.
+constexpr std::string_view kWindowIcon = "Gloamveil_Icon.png";
 
 // After a stall (a slow disk, a debugger) the game catches up this many frames at most,
 // then drops the rest of the debt rather than racing.
@@ -94,6 +101,7 @@ public:
 
 private:
     bool start();
+    void setWindowIcon();
     void loop();
     void handle(const engine::PlatformEvent& event);
     void feed(const SyntheticEvent& event);
@@ -128,6 +136,7 @@ private:
     // The scene last reported to hooks_.sceneChanged: a relaunch starts the count again.
     std::uint64_t seenSceneChanges_ = 0;
     const engine::Scene* seenScene_ = nullptr;
+    std::vector<double> longestFrames_;  // seconds, by the number of scene changes before it
 };
 
 DesktopRun::~DesktopRun() {
@@ -151,18 +160,29 @@ int DesktopRun::run() {
     engine::log::info("ran %.2f s of play in %.2f s of real time: %llu frames, %llu scene changes", director.time(),
                       real, static_cast<unsigned long long>(director.frames()),
                       static_cast<unsigned long long>(director.sceneChanges()));
+    std::string longest;
+    for (const double seconds : longestFrames_) longest += engine::log::format(" %.0f", seconds * 1000);
+    engine::log::info("longest frame of each scene in turn, ms:%s", longest.c_str());
+    engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
+                      static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
+                      director.frameSize().height, engine::TextureCache::shared().density());
     if (host_->placementBreaches() > 0)
         engine::log::warn("host: banner and box advertisement were shown together %d time(s)",
                           host_->placementBreaches());
+    if (hostLog_ && hostLog_->failed()) return kExitFailed;  // the record asked for is incomplete
     return input_ && input_->finished() ? input_->exitStatus() : kExitOk;
 }
 
 bool DesktopRun::start() {
     engine::Files& files = engine::Files::shared();
-    const std::string assetDir = options_.assetDir.empty() ? GV_DEFAULT_ASSET_DIR : options_.assetDir;
-    if (!isFolder(assetDir)) engine::log::warn("no asset folder %s: the game runs without its pictures and sounds",
-                                               assetDir.c_str());
+    const std::string assetDir = options_.assetDir.empty() ? defaultAssetFolder() : options_.assetDir;
+    if (assetDir.empty())
+        engine::log::warn("no asset folder beside the program: the game runs without its pictures and sounds");
+    else if (!isFolder(assetDir))
+        engine::log::warn("no asset folder %s: the game runs without its pictures and sounds", assetDir.c_str());
     files.setAssetRoots({assetDir});
+    const engine::AppIdentity identity = app_.identity();
+    if (!identity.dataFolder.empty()) files.setDataFolderName(identity.dataFolder);
     if (!options_.dataDir.empty()) files.setWritableDir(options_.dataDir);
     if (!options_.screenshotDir.empty() && !makeFolders(options_.screenshotDir)) {
         engine::log::error("cannot create the screenshot folder %s: %s", options_.screenshotDir.c_str(),
@@ -176,7 +196,12 @@ bool DesktopRun::start() {
     if (wanted.stencil > offered.stencil || wanted.depth > offered.depth || wanted.alpha > offered.alpha)
         engine::log::warn("the game asks for a deeper drawing surface than the window gives");
 
+    // The desktop matches a window to its entry, and so to its icon and name, by this
+    // class; one the user set is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", GV_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", GV_APP_ID, 0);
     engine::WindowOptions windowOptions;
+    if (!identity.title.empty()) windowOptions.title = identity.title;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
     windowOptions.fullscreen = options_.fullscreen;
@@ -187,6 +212,7 @@ bool DesktopRun::start() {
     window_->makeCurrent();
     ctx_ = engine::RenderContext::create();
     if (!ctx_) return false;
+    if (!options_.headless) setWindowIcon();
 
     if (!options_.mute && !options_.headless) {
         if (auto mixer = engine::MixerAudio::open()) engine::setAudio(std::move(mixer));
@@ -217,6 +243,14 @@ bool DesktopRun::start() {
     }
     realStart_ = realLast_ = engine::Clock::nowSeconds();
     return true;
+}
+
+void DesktopRun::setWindowIcon() {
+    const auto bytes = engine::Files::shared().readAsset(kWindowIcon);
+    const auto image = bytes ? engine::decodePng(*bytes) : std::nullopt;
+    if (!image) return;  // a missing one is reported as every missing asset is
+    if (!window_->setIcon({image->width, image->height, image->pixels}))
+        engine::log::warn("the window cannot take the icon %.*s", int(kWindowIcon.size()), kWindowIcon.data());
 }
 
 void DesktopRun::loop() {
@@ -250,7 +284,8 @@ void DesktopRun::loop() {
             window_->swap();
         }
 
-        double frameEnd = engine::Clock::nowSeconds();
+        const double workEnd = engine::Clock::nowSeconds();
+        double frameEnd = workEnd;
         // Where vsync does not hold the swap, the loop must not spin faster than the game
         // runs.
         const double spare = director.animationInterval() - (frameEnd - frameStart);
@@ -258,6 +293,10 @@ void DesktopRun::loop() {
             std::this_thread::sleep_for(std::chrono::duration<double>(spare));
             frameEnd = engine::Clock::nowSeconds();
         }
+        // The frame's own work, before any wait, under the scene it ended in.
+        const std::size_t scene = static_cast<std::size_t>(director.sceneChanges());
+        if (longestFrames_.size() <= scene) longestFrames_.resize(scene + 1, 0.0);
+        longestFrames_[scene] = std::max(longestFrames_[scene], workEnd - frameStart);
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());
     }

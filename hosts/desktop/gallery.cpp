@@ -73,9 +73,10 @@ bool makeFolders(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The regular file's bytes; a link in its place is not followed.
+// The regular file's bytes; a link in its place is not followed, and a named pipe does not
+// hold the open (non-blocking) before its type is refused.
 std::optional<std::vector<std::uint8_t>> readPlainFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::vector<std::uint8_t>> bytes;

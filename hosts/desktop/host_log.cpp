@@ -13,12 +13,18 @@ std::unique_ptr<HostLog> HostLog::open(const std::string& path, std::function<do
         engine::log::error("cannot write the host log %s: %s", path.c_str(), std::strerror(errno));
         return nullptr;
     }
-    return std::unique_ptr<HostLog>(new HostLog(file, std::move(now)));
+    return std::unique_ptr<HostLog>(new HostLog(path, file, std::move(now)));
 }
 
 HostLog::~HostLog() {
     if (watched_) watched_->setObserver(nullptr);
-    std::fclose(file_);
+    if (std::fclose(file_) != 0) reportFailure(errno);
+}
+
+void HostLog::reportFailure(int error) {
+    if (failed_) return;
+    failed_ = true;
+    engine::log::error("cannot write the host log %s: %s", path_.c_str(), std::strerror(error));
 }
 
 std::string HostLog::formatLine(double seconds, std::string_view classPath, std::string_view method) {
@@ -33,8 +39,7 @@ void HostLog::watch(engine::HostCalls& calls) {
 
 void HostLog::record(const engine::HostCallRecord& call) {
     const std::string line = formatLine(now_ ? now_() : 0.0, call.classPath, call.method);
-    std::fprintf(file_, "%s\n", line.c_str());
-    std::fflush(file_);
+    if (std::fprintf(file_, "%s\n", line.c_str()) < 0 || std::fflush(file_) != 0) reportFailure(errno);
 }
 
 }  // namespace host

@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         std::fputs(host::helpText(program).c_str(), stdout);
         return host::kExitOk;
     }
+    if (parsed.version) {
+        std::fputs(host::versionText().c_str(), stdout);
+        return host::kExitOk;
+    }
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%.*s: %s\nTry --help.\n", int(program.size()), program.data(), parsed.error.c_str());
         return host::kExitUsage;

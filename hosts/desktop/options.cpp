@@ -4,12 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#ifndef GV_VERSION
+#define GV_VERSION "unknown"
+#endif
+
 namespace host {
 namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, TouchScript, Trace, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Monkey, Events, Autoplay, TouchScript, Trace, Version, Help
 };
 
 struct OptionSpec {
@@ -39,6 +43,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
     {Option::TouchScript, "--touch-script", "FILE", "play the timed touches in FILE: lines of SECONDS down|move|up|cancel X Y, or SECONDS back"},
     {Option::Trace, "--trace", "", "print a line per scene change, completed step and level ending"},
+    {Option::Version, "--version", "", "print the program's version"},
     {Option::Help, "--help", "", "show this help"},
 };
 
@@ -126,6 +131,7 @@ std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions
         case Option::Autoplay: o.autoplay = true; return {};
         case Option::TouchScript: o.touchScriptPath = value; return value.empty() ? bad("a file") : std::string();
         case Option::Trace: o.trace = true; return {};
+        case Option::Version: parsed.version = true; return {};
         case Option::Help: parsed.help = true; return {};
     }
     return {};
@@ -164,7 +170,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments) {
         }
         parsed.error = apply(*entry, value, parsed);
     }
-    if (parsed.error.empty() && !parsed.help) parsed.error = checkCombination(parsed.options);
+    if (parsed.error.empty() && !parsed.help && !parsed.version) parsed.error = checkCombination(parsed.options);
     return parsed;
 }
 
@@ -173,6 +179,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return parseOptions(arguments);
 }
+
+std::string versionText() { return std::string(kProgramName) + " " + GV_VERSION + "\n"; }
 
 std::string helpText(std::string_view program) {
     std::string text = "Usage: " + std::string(program) + " [OPTION]...\n"

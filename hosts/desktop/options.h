@@ -47,6 +47,7 @@ struct HostOptions {
 struct ParsedOptions {
     HostOptions options;
     bool help = false;
+    bool version = false;
     std::string error;  // empty when the command line is good
 };
 
@@ -55,5 +56,9 @@ ParsedOptions parseOptions(std::span<const std::string_view> arguments);
 ParsedOptions parseOptions(int argc, const char* const* argv);
 
 std::string helpText(std::string_view program);
+// The name the program is installed and packaged under.
+inline constexpr std::string_view kProgramName = "gloamveil";
+// "gloamveil VERSION" and a newline, as --version prints it.
+std::string versionText();
 
 }  // namespace host

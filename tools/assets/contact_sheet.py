@@ -29,7 +29,7 @@ LABEL_COLOUR = "#fff4c9"
 def images_of(source_dir: pathlib.Path, folders: list[str]) -> list[tuple[str, str]]:
     """(folder, image name) of every image the named folders make, in folder order then by name."""
     chosen = []
-    for job in images.plan(source_dir):
+    for job in images.plan(source_dir, scales=(1,)):
         parts = pathlib.PurePath(job.source.split(" (")[0]).parts  # "images/<folder>/..."
         if len(parts) >= 3 and parts[0] == "images" and parts[1] in folders:
             chosen += [(parts[1], name) for name in job.outputs]

@@ -1,6 +1,7 @@
 // Particle descriptions as the engine reads them: any bytes give a config that keeps the
 // parser's promises (counts in range, finite numbers, an embedded texture within its
-// bounds and whole) or no config at all. The embedded-texture decoders get the raw bytes
+// bounds and whole) or no config at all, and a config that the cost bound brings within
+// what an effect may cover a frame. The embedded-texture decoders get the raw bytes
 // too, since a description's texture data reaches them unparsed.
 #include "scene/particle_config.h"
 
@@ -42,11 +43,26 @@ void checkConfig(const engine::ParticleConfig& c) {
     }
 }
 
+// Once bounded, the description keeps within the cost an effect may have a frame, and
+// bounding it again cuts nothing more.
+void checkBounded(engine::ParticleConfig c) {
+    engine::boundParticleCost(c);
+    checkConfig(c);
+    const double side = engine::largestParticleSize(c);
+    check(side <= engine::kMaxParticleSize);
+    check(c.maxParticles >= 1 && (c.maxParticles == 1 || c.maxParticles * side * side <= engine::kMaxParticleArea));
+    check(engine::affordableParticles(c) >= c.maxParticles);
+    check(engine::boundParticleCost(c).empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    if (const auto config = engine::parseParticleConfig(bytes)) checkConfig(*config);
+    if (const auto config = engine::parseParticleConfig(bytes)) {
+        checkConfig(*config);
+        checkBounded(*config);
+    }
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (const auto decoded = engine::decodeBase64(text, kDecodeBound)) check(decoded->size() <= kDecodeBound);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,11 @@ Bytes wav(double seconds, unsigned formatCode = 1) {
 }
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+std::string readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -164,6 +170,23 @@ TEST_F(MixerAudioTest, AnEffectThatCannotPlayGivesIdZeroAndIsReportedOnce) {
         EXPECT_EQ(linesMentioning(name), 1);
     }
     EXPECT_NE(mixer->playEffect("short.wav"), 0u);   // the mixer carries on
+}
+
+// An effect is decoded whole into memory, so a file far beyond any effect (the game's
+// longest is under 50 KB; 1 MB is a minute of MP3) is refused unread; music streams from
+// its file, so the same file plays as music.
+TEST_F(MixerAudioTest, ASoundFileFarTooLongForAnEffectIsRefusedButPlaysAsMusic) {
+    const std::string tone = readFileBytes(std::string(GV_AUDIO_FIXTURES) + "/tone.mp3");
+    ASSERT_FALSE(tone.empty());
+    std::string longer;
+    while (longer.size() <= (1u << 20)) longer += tone;
+    writeFile(folder / "long.mp3", text(longer));
+
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(mixer->playEffect("long.mp3"), 0u);
+    EXPECT_EQ(linesMentioning("cannot read asset long.mp3: larger than 1048576 bytes"), 1);
+    mixer->playMusic("long.mp3", true);
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    mixer->stopMusic();
 }
 
 TEST_F(MixerAudioTest, APreloadedEffectPlaysFromMemory) {

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "base/random.h"
 #include "fx_support.h"
 #include "gfx/texture_cache.h"
 #include "scene/scene.h"
 #include "sched/director.h"
+#include "support/log_capture.h"
 
 using namespace engine;
 using namespace fxtest;
@@ -260,6 +262,68 @@ TEST_F(ParticleSystemTest, MissingOrMalformedDescriptionGivesAnEmptyEffect) {
     }
     const auto missing = Files::shared().missingAssets();
     EXPECT_NE(std::find(missing.begin(), missing.end(), "absent.plist"), missing.end());
+}
+
+// However large each number, an effect covers at most 16 screens of the 768 x 1024 design
+// space at once (its particles' squares added up, each at its largest), and no particle is
+// larger than 2048 points; what had to be cut is logged.
+TEST_F(ParticleSystemTest, AnEffectsCostIsBoundedNotOnlyEachNumber) {
+    constexpr double kMaxArea = 16.0 * 768 * 1024;
+    constexpr float kMaxSize = 2048;
+    const auto area = [](const ParticleSystem& system) {
+        double sum = 0;
+        for (const ParticleState& p : system.particles()) sum += double(p.size) * p.size;
+        return sum;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+    };
+    const Case hostile[] = {
+        {"huge.plist",
+         {{"maxParticles", integer(10000)}, {"emissionRate", real(1e6)}, {"particleLifespan", real(1000)},
+          {"startParticleSize", real(3000)}, {"finishParticleSize", real(3000)}}},
+        {"growing.plist",
+         {{"maxParticles", integer(10000)}, {"emissionRate", real(1e6)}, {"particleLifespan", real(1000)},
+          {"startParticleSize", real(10)}, {"finishParticleSize", real(500)}, {"finishParticleSizeVariance", real(400)}}},
+    };
+    for (const Case& c : hostile) {
+        SCOPED_TRACE(c.name);
+        gvtest::LogCapture log;
+        auto system = make(c.entries, c.name);
+        system->setTotalParticles(kMaxParticles);  // asking for more later does not lift the bound
+        double largest = 0;
+        float largestSize = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            system->update(kFrame);
+            largest = std::max(largest, area(*system));
+            for (const ParticleState& p : system->particles()) largestSize = std::max(largestSize, p.size);
+        }
+        EXPECT_GT(system->particleCount(), 0);
+        EXPECT_LE(largest, kMaxArea);
+        EXPECT_LE(largestSize, kMaxSize);
+        EXPECT_TRUE(log.contains(std::string("particle effect ") + c.name + " is too costly")) << ::testing::PrintToString(log.lines);
+    }
+
+    // The game's largest effect (46 smoke puffs up to 460 points) is left as it is.
+    gvtest::LogCapture log;
+    auto smoke = make({{"maxParticles", integer(46)}, {"emissionRate", real(1000)}, {"particleLifespan", real(7)},
+                       {"startParticleSize", real(300)}, {"startParticleSizeVariance", real(160)},
+                       {"finishParticleSize", real(460)}},
+                      "smoke.plist");
+    run(*smoke, 1);
+    EXPECT_EQ(smoke->totalParticles(), 46);
+    EXPECT_EQ(smoke->particleCount(), 46);
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+}
+
+TEST_F(ParticleSystemTest, ADescriptionFileFarLargerThanAnyEffectIsNotRead) {
+    assets.write("huge.plist", plist(steadyStream()));
+    std::filesystem::resize_file(assets.path() + "/huge.plist", std::uintmax_t{300} << 20);  // sparse
+    gvtest::LogCapture log;
+    auto system = ParticleSystem::create("huge.plist");
+    EXPECT_TRUE(system->isEmpty());
+    EXPECT_TRUE(log.contains("cannot read asset huge.plist: larger than")) << ::testing::PrintToString(log.lines);
 }
 
 TEST_F(ParticleSystemTest, TextureAndBlendComeFromTheDescription) {

@@ -6,8 +6,11 @@
 #include "gfx/counters.h"
 #include "gfx/render_target.h"
 #include "gfx/screenshot.h"
+#include "gfx/texture_cache.h"
 #include "platform/files.h"
 #include "support/gl_fixture.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -262,6 +265,38 @@ TEST_F(RenderTest, TexturesOfAReplacedRendererDrawNothing) {
     });
     EXPECT_TRUE(near(at(image, 8, 8), kBlackPixel));
     EXPECT_TRUE(near(at(image, 28, 8), kGreen));
+}
+
+// Only decoding finds a body that is cut short or altered: reported once, with libpng's
+// word for it; a whole image of the largest size the game can need still loads.
+TEST_F(RenderTest, ImagesBrokenInTheirBodyAreReportedOnceAndTheLargestAllowedLoads) {
+    TempFolder folder;
+    Files::shared().setAssetRoots({folder.path()});
+    TextureCache::shared().clear();
+    const std::vector<std::uint8_t> png = encodePng(Image(600, 300));
+    std::vector<std::uint8_t> altered = png;
+    altered[altered.size() - 20] ^= 0xff;
+    const auto put = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        writeText(folder / name, std::string(bytes.begin(), bytes.end()));
+    };
+    put("cut.png", {png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)});
+    put("altered.png", altered);
+    put("largest.png", encodePng(Image(1536, 2560)));
+    LogCapture log;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FALSE(TextureCache::shared().get("cut.png"));
+        EXPECT_FALSE(TextureCache::shared().get("altered.png"));
+        TextureCache::shared().clear();
+    }
+    const TexturePtr largest = TextureCache::shared().get("largest.png");
+    ASSERT_TRUE(largest);
+    EXPECT_NE(largest->glName(), 0u);
+    EXPECT_EQ(largest->size(), Size(1536, 2560));
+    ASSERT_EQ(log.lines.size(), 2u) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.lines[0].starts_with("cannot decode asset cut.png: ")) << log.lines[0];
+    EXPECT_TRUE(log.lines[1].starts_with("cannot decode asset altered.png: ")) << log.lines[1];
+    TextureCache::shared().clear();
+    Files::shared().setAssetRoots({});
 }
 
 }  // namespace

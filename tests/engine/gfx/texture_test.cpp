@@ -2,6 +2,8 @@
 // textures know their true size and have nothing behind them.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "gfx/texture.h"
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace engine {
@@ -114,6 +117,82 @@ TEST_F(AssetFolder, MissingOrCorruptAssetsGiveNullAndAreReported) {
     EXPECT_FALSE(TextureCache::shared().get(""));
     const auto missing = Files::shared().missingAssets();
     EXPECT_NE(std::find(missing.begin(), missing.end(), "nothing.png"), missing.end());
+}
+
+// The game's largest image is 768 x 1280, twice that in the 2x set: anything past that
+// is refused from its header, before a byte of pixels is allocated.
+TEST(PngTest, ImagesLargerThanTheGameCanNeedAreRefusedFromTheirHeader) {
+    struct Case {
+        int width, height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1536, 2560, true}, {2560, 1536, true}, {1, 2560, true},
+        {2561, 1, false},   {1, 2561, false},   {1537, 2560, false}, {2560, 1537, false}, {8192, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<std::uint8_t> png = encodePng(Image(c.width, c.height));
+        ASSERT_FALSE(png.empty());
+        EXPECT_EQ(pngSize(png).has_value(), c.accepted);
+        EXPECT_EQ(decodePng(png).has_value(), c.accepted);
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Decodes under an address-space limit with room for what is already mapped and a few
+// megabytes more, not for the pixels; exits 0 when the image was refused for it.
+[[noreturn]] void decodeWithoutRoom(const std::vector<std::uint8_t>& png) {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4u << 20);
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_AS, &bound) != 0) std::_Exit(2);
+    std::string why;
+    const bool refused = !decodePng(png, &why);
+    std::fprintf(stderr, "%s\n", refused ? why.c_str() : "decoded");
+    std::_Exit(refused && why == "out of memory" ? 0 : 1);
+}
+#endif
+
+TEST(PngTest, RunningOutOfMemoryRefusesTheImageInsteadOfAborting) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    // A fresh process, so that no memory freed by earlier tests is still mapped.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::uint8_t> png = encodePng(Image(1536, 2560));  // 15 MB once decoded
+    ASSERT_FALSE(png.empty());
+    EXPECT_EXIT(decodeWithoutRoom(png), ::testing::ExitedWithCode(0), "out of memory");
+#endif
+}
+
+TEST_F(AssetFolder, EachBrokenImageIsReportedOnceWithTheReason) {
+    std::vector<std::uint8_t> badCrc = encodePng(checker(30, 12));
+    badCrc[17] ^= 0x01;
+    write("words.png", {'h', 'e', 'l', 'l', 'o'});
+    write("bad-crc.png", badCrc);
+    write("oversized.png", encodePng(Image(2561, 1)));
+    gvtest::LogCapture log;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* name : {"words.png", "bad-crc.png", "oversized.png"}) EXPECT_FALSE(TextureCache::shared().get(name));
+        TextureCache::shared().clear();  // a scene change forgets entries; the report stays given
+    }
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "cannot decode asset words.png: not a PNG file",
+                             "cannot decode asset bad-crc.png: damaged header",
+                             "cannot decode asset oversized.png: larger than 1536 x 2560 pixels",
+                         }));
+    EXPECT_TRUE(Files::shared().missingAssets().empty());
+}
+
+TEST_F(AssetFolder, AnImageFileFarLargerThanAnyPictureIsNotRead) {
+    write("huge.png", encodePng(checker(4, 4)));
+    std::filesystem::resize_file(root_ / "huge.png", std::uintmax_t{1} << 30);  // sparse
+    gvtest::LogCapture log;
+    EXPECT_FALSE(TextureCache::shared().get("huge.png"));
+    EXPECT_TRUE(log.contains("cannot read asset huge.png: larger than")) << ::testing::PrintToString(log.lines);
 }
 
 }  // namespace

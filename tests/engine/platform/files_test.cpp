@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "support/deadline.h"
 #include "test_support.h"
 
 #include <gmock/gmock.h>
@@ -84,6 +85,35 @@ TEST_F(FilesTest, RefusesNamesThatWouldLeaveTheRoots) {
     EXPECT_TRUE(Files::isSafeRelativeName("a..b/..c.png"));
 }
 
+TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
+    ASSERT_EQ(mkfifo((temp / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((temp / "pipe").c_str(), (temp / "link-to-pipe").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", (temp / "link-to-device").c_str()), 0);
+    for (const char* name : {"pipe", "link-to-pipe", "link-to-device"}) {
+        const std::string path = temp / name;
+        EXPECT_TRUE(finishesWithin(5, [&] {
+            std::string why;
+            return !Files::readFile(path, SIZE_MAX, &why) && why == "not a regular file";
+        })) << name;
+    }
+}
+
+TEST_F(FilesTest, AFileOverItsLimitIsRefusedBeforeItIsRead) {
+    // Sparse: a gigabyte on paper, nothing on disk; reading it would take a gigabyte.
+    const std::string huge = temp / "first/huge.png";
+    writeText(huge, "x");
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    std::string why;
+    EXPECT_FALSE(Files::readFile(huge, 1 << 20, &why));
+    EXPECT_EQ(why, "larger than 1048576 bytes");
+    EXPECT_EQ(text(Files::readFile(temp / "second/only.png", 4)), "only");  // exactly at the limit
+
+    LogCapture log;
+    EXPECT_FALSE(files.readAsset("huge.png", 1 << 20));
+    EXPECT_THAT(log.lines, ElementsAre("cannot read asset huge.png: larger than 1048576 bytes"));
+    EXPECT_THAT(files.missingAssets(), IsEmpty()) << "it is there, only too large";
+}
+
 TEST_F(FilesTest, WritableFolderIsCreatedOnDemandWithATrailingSlash) {
     files.setWritableDir(temp / "data/deeper");
     EXPECT_EQ(files.writableDir(), temp / "data/deeper/");
@@ -96,20 +126,37 @@ TEST_F(FilesTest, DefaultWritableFolderFollowsTheUsersDataFolder) {
     const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
 
     setenv("XDG_DATA_HOME", (temp / "xdg").c_str(), 1);
-    EXPECT_EQ(files.writableDir(), temp / "xdg/gloamveil/");
-    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg/gloamveil"));
+    // Until the application names it, the folder is named after the program.
+    EXPECT_EQ(files.writableDir(), temp / ("xdg/" + std::string(program_invocation_short_name) + "/"));
+
+    ASSERT_TRUE(files.setDataFolderName("someapp"));
+    EXPECT_EQ(files.writableDir(), temp / "xdg/someapp/");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "xdg/someapp"));
 
     setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
     setenv("HOME", (temp / "home").c_str(), 1);
-    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/gloamveil/");
+    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/someapp/");
 
     files.setWritableDir(temp / "chosen");
     EXPECT_EQ(files.writableDir(), temp / "chosen/");
     files.setWritableDir("");
-    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/gloamveil/");
+    EXPECT_EQ(files.writableDir(), temp / "home/.local/share/someapp/");
 
     savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST_F(FilesTest, DataFolderNameMustBeOnePlainFolder) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    setenv("XDG_DATA_HOME", (temp / "xdg").c_str(), 1);
+    ASSERT_TRUE(files.setDataFolderName("kept"));
+    for (const char* bad : {"", ".", "..", "a/b", "/abs", "back\\slash"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(files.setDataFolderName(bad));
+        EXPECT_EQ(files.writableDir(), temp / "xdg/kept/");
+    }
+    savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 class AtomicWriteTest : public ::testing::Test {

@@ -1,10 +1,14 @@
 #include "platform/settings.h"
 
 #include "platform/files.h"
+#include "support/deadline.h"
 #include "test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -129,14 +133,76 @@ TEST_F(SettingsTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextFlush) {
     }
 }
 
-TEST_F(SettingsTest, AnUnreadableFileReadsAsEmpty) {
-    std::filesystem::create_directory(path);  // a folder in the file's place
+// Whatever stands in the file's place and cannot be read is warned about and kept beside
+// the new file, never destroyed, and never makes the game wait.
+TEST_F(SettingsTest, WhatCannotBeReadIsWarnedAboutAndKeptBesideTheNewFile) {
+    const std::string stored = formatSettings({{"isFirst", true}, {"extra", true}});
+    using Check = bool (*)(const std::string& kept);
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& stored);
+        const char* why;
+        Check kept;
+    };
+    const Case cases[] = {
+        {"damaged", [](const std::string& p, const std::string& s) { writeText(p, s.substr(0, s.size() - 3)); },
+         "damaged", [](const std::string& k) { return readText(k).starts_with("settings 1\n"); }},
+        {"over 1 MB", [](const std::string& p, const std::string& s) { writeText(p, s + std::string(1 << 20, '#')); },
+         "larger than 1048576 bytes", [](const std::string& k) { return std::filesystem::file_size(k) > (1u << 20); }},
+        {"folder", [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); },
+         "not a regular file", [](const std::string& k) { return std::filesystem::is_directory(k); }},
+        {"named pipe", [](const std::string& p, const std::string&) { mkfifo(p.c_str(), 0600); },
+         "not a regular file", [](const std::string& k) { return std::filesystem::is_fifo(k); }},
+        {"link to a device", [](const std::string& p, const std::string&) { symlink("/dev/zero", p.c_str()); },
+         "not a regular file",
+         [](const std::string& k) { return std::filesystem::read_symlink(k) == "/dev/zero"; }},
+        {"link loop", [](const std::string& p, const std::string&) { symlink(p.c_str(), p.c_str()); },
+         "Too many levels of symbolic links", [](const std::string& k) { return std::filesystem::is_symlink(k); }},
+        {"unreadable", [](const std::string& p, const std::string& s) { writeText(p, s); chmod(p.c_str(), 0); },
+         "Permission denied", [](const std::string& k) { return std::filesystem::file_size(k) > 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) == "unreadable" && geteuid() == 0) continue;  // root reads it anyway
+        TempFolder folder;
+        const std::string file = folder / "settings.txt";
+        c.make(file, stored);
+        EXPECT_TRUE(gvtest::finishesWithin(5, [&] {
+            LogCapture log;
+            Settings settings(file);
+            if (settings.getBool("isFirst")) return false;
+            settings.setBool("isLevelOpen1", true);
+            return settings.flush() &&
+                   log.contains("settings file " + file + " cannot be read (" + c.why + ")") &&
+                   log.contains("kept as " + file + ".unreadable");
+        }));
+        EXPECT_EQ(parseSettings(readText(file)), (SettingsMap{{"isLevelOpen1", true}}));
+        EXPECT_TRUE(c.kept(file + ".unreadable"));
+    }
+}
+
+TEST_F(SettingsTest, AnEarlierKeptFileIsNotReplacedByALaterOne) {
+    writeText(path, "first damage");
+    writeText(path + ".unreadable", "kept before");
+    for (const char* damage : {"second damage", "third damage"}) {
+        writeText(path, damage);
+        LogCapture log;
+        Settings settings(path);
+        ASSERT_TRUE(settings.flush());
+    }
+    EXPECT_EQ(readText(path + ".unreadable"), "kept before");
+    EXPECT_EQ(readText(path + ".unreadable-2"), "second damage");
+    EXPECT_EQ(readText(path + ".unreadable-3"), "third damage");
+    EXPECT_EQ(parseSettings(readText(path)), SettingsMap{});
+}
+
+TEST_F(SettingsTest, AMissingFileIsAFirstRunNotAWarning) {
     LogCapture log;
     Settings settings(path);
     EXPECT_FALSE(settings.getBool("isFirst"));
-    settings.setBool("isFirst", true);
-    EXPECT_FALSE(settings.flush());
-    EXPECT_TRUE(std::filesystem::is_directory(path));
+    ASSERT_TRUE(settings.flush());
+    EXPECT_THAT(log.lines, IsEmpty());
+    EXPECT_THAT(folderNames(temp.path()), ElementsAre("settings.txt"));
 }
 
 TEST_F(SettingsTest, AFailedFlushLeavesTheOldStateWhole) {

@@ -87,7 +87,7 @@ TEST_F(GameApplicationTest, FirstLaunchMarksTheGameLaunchedAndUnlocksTheMiniGame
 
 TEST_F(GameApplicationTest, ADamagedSettingsFileCountsAsAFirstLaunch) {
     requireOwnSettings();
-    std::ofstream(settingsPath()) << "gloamveil settings 1\nisFirst=1\nend 7 00000000\n";
+    std::ofstream(settingsPath()) << "settings 1\nisFirst=1\nend 7 00000000\n";
     app.applicationDidFinishLaunching();
     EXPECT_TRUE(engine::Settings(settingsPath()).getBool("isFirst"));
     EXPECT_TRUE(engine::Settings::shared().getBool("isLevelOpen2"));

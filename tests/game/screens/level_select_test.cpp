@@ -178,4 +178,16 @@ TEST_F(LevelSelectTest, AThumbnailAfterHomeBuildsNoLoadingScreen) {
     EXPECT_FALSE(host.boxVisible);
 }
 
+TEST_F(LevelSelectTest, ATapOnADimmedArrowOverACardChoosesNothing) {
+    Level_Screen* levels = start();
+    ASSERT_EQ(levels->previousButton()->opacity(), 150);  // page 0
+    // The card (580 points wide at x 346) reaches under the previous arrow at (50, 525).
+    levels->thumbnail(1)->setScale(1.45f);
+    const engine::Rect arrow = levels->previousButton()->boundingBox();
+    driver.tap(levels->convertToWorldSpace({arrow.maxX() - 5, arrow.center().y}));
+    driver.advance(1.5);
+    EXPECT_NE(screen<Level_Screen>(), nullptr);
+    EXPECT_EQ(whichLevel, 0);
+}
+
 }  // namespace

@@ -99,20 +99,23 @@ TEST_F(NavigationFlowTest, SplashPaceUnderEachHostBehaviour) {
         const char* consent;
         bool online;
         int progressAt8s;  // steps done 8.1 s after launch; 101: the main menu is up
-        const char* logLine;  // what each connectivity question logs
+        const char* logLine;  // the connectivity logged
         int minLogs, maxLogs;
+        int minQuestions, maxQuestions;  // connectivity questions asked
     };
     // Slow steps from 2.6 s (every 0.6 s), fast ones (every 0.05 s) once the poll at 3 s
     // finds the advertisement, none while online without consent. Each step without
-    // consent asks for connectivity first; the end of the splash asks once more.
+    // consent asks for connectivity first, except while progress waits, when the host is
+    // asked about once a second; the end of the splash asks once more. The connectivity
+    // is logged when it changes, and by the end's question.
     for (const Case& c : {
-             Case{"minimal", false, false, "", false, 10, "is connected: 0", 10, 10},
-             Case{"desktop", true, true, "", false, 101, "is connected: 0", 102, 102},
-             Case{"desktop before its advertisement", true, false, "", false, 10, "is connected: 0", 10, 10},
-             Case{"online with consent", true, true, "YES", true, 101, "is connected: 1", 1, 1},
-             Case{"online without consent", true, true, "NO", true, 0, "is connected: 1", 95, 110},
-             Case{"online, lower-case yes", true, true, "yes", true, 0, "is connected: 1", 95, 110},
-             Case{"offline without consent", true, false, "NO", false, 10, "is connected: 0", 10, 10},
+             Case{"minimal", false, false, "", false, 10, "is connected: 0", 1, 1, 10, 10},
+             Case{"desktop", true, true, "", false, 101, "is connected: 0", 2, 2, 102, 102},
+             Case{"desktop before its advertisement", true, false, "", false, 10, "is connected: 0", 1, 1, 10, 10},
+             Case{"online with consent", true, true, "YES", true, 101, "is connected: 1", 1, 1, 1, 1},
+             Case{"online without consent", true, true, "NO", true, 0, "is connected: 1", 1, 1, 5, 7},
+             Case{"online, lower-case yes", true, true, "yes", true, 0, "is connected: 1", 1, 1, 5, 7},
+             Case{"offline without consent", true, false, "NO", false, 10, "is connected: 0", 1, 1, 10, 10},
          }) {
         SCOPED_TRACE(c.host);
         resetGameState();
@@ -143,6 +146,8 @@ TEST_F(NavigationFlowTest, SplashPaceUnderEachHostBehaviour) {
         }
         EXPECT_GE(countLog(c.logLine), c.minLogs);
         EXPECT_LE(countLog(c.logLine), c.maxLogs);
+        EXPECT_GE(countHost("isConnectedToInternet"), c.minQuestions);
+        EXPECT_LE(countHost("isConnectedToInternet"), c.maxQuestions);
         // The engine reports the placeholder world's missing assets; the game itself
         // writes only the connectivity line.
         for (const std::string& line : logLines) {

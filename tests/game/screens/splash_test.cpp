@@ -53,20 +53,28 @@ TEST_F(SplashTest, AnAdLoadedAtTheFirstPollBringsTheMenuAboutFiveSecondsLater) {
     EXPECT_NE(screen<MainScreen>(), nullptr);
 }
 
-TEST_F(SplashTest, OnlineWithoutConsentTheBarWaits) {
+// The wait itself stays; the host is asked about once a second while it lasts (not at
+// every 0.6 s or 0.05 s step), and the connectivity is logged when it changes.
+TEST_F(SplashTest, OnlineWithoutConsentTheBarWaitsAskingAboutOnceASecond) {
     installFullHost();
     host.consent = "NO";
     host.online = true;
+    host.adLoaded = true;  // fast steps of 0.05 s from the first poll at 3.0 s
     First_Screen* splash = start();
-    driver.advance(2.6 + 0.6 * 5);
+    driver.advance(2.6 + 117);
     EXPECT_EQ(splash->progressCount(), 0);
     EXPECT_FALSE(splash->percentLabel()->isVisible());
-    EXPECT_GE(countLog("is connected: 1"), 5);
+    EXPECT_EQ(countLog("is connected: 1"), 1);
+    EXPECT_GE(countHost("isConnectedToInternet"), 110);
+    EXPECT_LE(countHost("isConnectedToInternet"), 120);
+    EXPECT_LE(countHost("CheckConsent"), 120);
 
-    host.online = false;  // the device goes offline: progress resumes
-    driver.advance(0.6);
-    EXPECT_EQ(splash->progressCount(), 1);
+    host.online = false;  // the device goes offline: progress resumes within about a second
+    driver.advance(1.05);
+    EXPECT_GE(splash->progressCount(), 1);
     EXPECT_EQ(countLog("is connected: 0"), 1);
+    driver.advance(1);
+    EXPECT_EQ(countLog("is connected: 0"), 1) << "logged once, when it changed";
 }
 
 TEST_F(SplashTest, ConsentGivenSkipsTheConnectivityQuestion) {

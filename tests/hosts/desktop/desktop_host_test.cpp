@@ -173,7 +173,7 @@ TEST_F(DesktopHostTest, GalleryArgumentCannotReachOutsideTheWritableFolder) {
     const std::string inner = data.path() + "/inner";
     std::filesystem::create_directories(inner + "/sub");
     writeText(inner + "/sub/deep.png", tinyPng());
-    writeText(inner + "/settings.txt", "gloamveil settings 1\n");
+    writeText(inner + "/settings.txt", "settings 1\n");
     writeText(data / "above.png", tinyPng());
     ASSERT_EQ(symlink((outside / "secret.png").c_str(), (inner + "/link.png").c_str()), 0);
 

@@ -1,8 +1,10 @@
 #include "gallery.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/deadline.h"
 #include "test_support.h"
 
 namespace host::gallery {
@@ -57,7 +59,7 @@ TEST(Gallery, CopiesAPngUnderFreshNamesIntoAFolderItMakes) {
 
 TEST(Gallery, RefusesWhatIsNotAPlainPngFile) {
     TempFolder data;
-    writeText(data / "settings.txt", "gloamveil settings 1\n");
+    writeText(data / "settings.txt", "settings 1\n");
     writeText(data / "empty.png", "");
     writeText(data / "real.png", tinyPng());
     ASSERT_EQ(symlink((data / "real.png").c_str(), (data / "link.png").c_str()), 0);
@@ -67,6 +69,17 @@ TEST(Gallery, RefusesWhatIsNotAPlainPngFile) {
         EXPECT_EQ(copyPicture(data / name, data / "out"), std::nullopt) << name;
     EXPECT_TRUE(folderNames(data / "out").empty());
     EXPECT_TRUE(log.contains("not a readable PNG picture"));
+}
+
+TEST(Gallery, APipeUnderThePicturesNameIsRefusedWithoutWaiting) {
+    TempFolder data;
+    ASSERT_EQ(mkfifo((data / "PhotoShoot_Photo.png").c_str(), 0600), 0);
+    EXPECT_TRUE(finishesWithin(5, [&] {
+        LogCapture log;
+        return copyPicture(data / "PhotoShoot_Photo.png", data / "out") == std::nullopt &&
+               log.contains("not a readable PNG picture");
+    }));
+    EXPECT_TRUE(folderNames(data / "out").empty());
 }
 
 }  // namespace

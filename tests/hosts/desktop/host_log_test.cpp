@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
 
 namespace host {
@@ -39,6 +41,26 @@ TEST(HostLog, UnwritablePathIsReportedNotFatal) {
     LogCapture capture;
     EXPECT_EQ(HostLog::open("/nonexistent-folder/host.log", [] { return 0.0; }), nullptr);
     EXPECT_TRUE(capture.contains("cannot write the host log"));
+}
+
+TEST(HostLog, AFailedWriteIsReportedOnceAndRemembered) {
+    engine::HostCalls& calls = engine::HostCalls::shared();
+    calls.clear();
+    LogCapture capture;
+    {
+        auto log = HostLog::open("/dev/full", [] { return 0.0; });
+        ASSERT_TRUE(log);
+        EXPECT_FALSE(log->failed());
+        log->watch(calls);
+        for (int i = 0; i < 3; ++i) calls.callVoid("a/AppActivity", "Review_Popup", "()V");
+        EXPECT_TRUE(log->failed());
+    }
+    EXPECT_EQ(std::count_if(capture.lines.begin(), capture.lines.end(),
+                            [](const std::string& line) {
+                                return line == "cannot write the host log /dev/full: No space left on device";
+                            }),
+              1);
+    calls.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <vector>
 
 namespace host {
@@ -103,9 +104,16 @@ TEST(Options, HelpWinsOverMissingCombinationsAndNamesEveryOptionAndHost) {
     for (std::string_view option : {"--host KIND", "--ad-after SECONDS", "--show-ads", "--size WxH", "--fullscreen",
                                     "--mute", "--data-dir DIR", "--pictures-dir DIR", "--assets DIR", "--headless",
                                     "--seconds T", "--screenshots DIR", "--host-log FILE", "--monkey SEED",
-                                    "--events N", "--touch-script FILE", "--trace", "--help"})
+                                    "--events N", "--touch-script FILE", "--trace", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const HostProfile& profile : kHostProfiles) EXPECT_NE(help.find(profile.name), std::string::npos);
+}
+
+TEST(Options, VersionNeedsNothingElseAndNamesTheProgram) {
+    const ParsedOptions parsed = parse({"--headless", "--version"});
+    EXPECT_TRUE(parsed.version);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(std::regex_match(versionText(), std::regex(R"(gloamveil \d+\.\d+\.\d+\n)"))) << versionText();
 }
 
 TEST(Options, ArgvFormSkipsTheProgramName) {

@@ -107,6 +107,15 @@ TEST(DesktopRun, HeadlessRunSavesScreenshotsSettingsAndTheHostLog) {
     EXPECT_NE(run.output.find("ran 10.00 s of play"), std::string::npos) << run.output;
 }
 
+TEST(DesktopRun, AHostLogThatCannotBeWrittenFailsTheRun) {
+    TempFolder folder;
+    const ProgramRun run = runProgram({"--headless", "--seconds", "3", "--host-log", "/dev/full", "--data-dir",
+                                       folder / "data"},
+                                      folder);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "cannot write the host log /dev/full: No space left on device"), 1) << run.output;
+}
+
 TEST(DesktopRun, EachMissingAssetIsReportedOnce) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "no-assets");

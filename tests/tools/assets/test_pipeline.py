@@ -85,7 +85,10 @@ def quiet(*_):
     pass
 
 
-EXPECTED = ["Burst.plist", "Dot.png", "Glow.plist", "Lamp_1.png", "Lamp_2.png", "Soft.png", "Tap & Go 1.mp3", "Tune.mp3"]
+EXPECTED_1X = ["Burst.plist", "Dot.png", "Glow.plist", "Lamp_1.png", "Lamp_2.png", "Soft.png", "Tap & Go 1.mp3",
+               "Tune.mp3"]
+# Every image again at twice the pixels, for dense screens.
+EXPECTED = sorted(EXPECTED_1X + ["2x/Dot.png", "2x/Lamp_1.png", "2x/Lamp_2.png", "2x/Soft.png"])
 
 
 class PipelineTest(unittest.TestCase):
@@ -97,8 +100,8 @@ class PipelineTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.temp)
 
-    def build(self, out=None):
-        return pipeline.build(self.source, out or self.out, jobs_limit=2, log=quiet)
+    def build(self, out=None, scales=None):
+        return pipeline.build(self.source, out or self.out, jobs_limit=2, log=quiet, scales=scales)
 
     def test_builds_everything_then_only_what_changed(self):
         first = self.build()
@@ -110,14 +113,23 @@ class PipelineTest(unittest.TestCase):
 
         # An included part is part of its image's key.
         (self.source / "images/parts/plain.svgpart").write_text(PLAIN_DOT_PART.replace("#ff8a1f", "#7be35a"))
-        self.assertEqual(self.build().built, ["Dot.png"])
+        self.assertEqual(self.build().built, ["2x/Dot.png", "Dot.png"])
 
         # A lost output is made again, a dropped variant is removed.
         (self.out / "Lamp_2.png").unlink()
         (self.source / "images/lamps/Lamp.family.toml").write_text(FAMILY.split("[[variant]]\nname = \"Lamp_2")[0])
         again = self.build()
-        self.assertEqual((again.built, again.removed), ([], ["Lamp_2.png"]))
+        self.assertEqual((again.built, again.removed), ([], ["2x/Lamp_2.png", "Lamp_2.png"]))
         self.assertNotIn("Lamp_2.png", (self.out / "manifest.txt").read_text())
+
+    def test_a_1x_build_makes_and_keeps_the_1x_set_alone(self):
+        self.build()
+        alone = self.build(scales=(1,))
+        self.assertEqual(alone.removed, ["2x/Dot.png", "2x/Lamp_1.png", "2x/Lamp_2.png", "2x/Soft.png"])
+        self.assertEqual((self.out / "manifest.txt").read_text().splitlines(), sorted(EXPECTED_1X))
+        fresh = self.build(self.temp / "small", scales=(1,))
+        self.assertEqual(fresh.built, EXPECTED_1X)
+        self.assertFalse((self.temp / "small/2x").exists())
 
     def test_same_sources_give_the_same_bytes(self):
         self.build()
@@ -127,9 +139,15 @@ class PipelineTest(unittest.TestCase):
 
     def test_outputs_are_what_the_game_reads(self):
         self.build()
-        # Trimmed to the drawn circle (radius 5 at 20, 15), not the 40 x 30 drawing.
-        self.assertEqual(png.size((self.out / "Dot.png").read_bytes()), (10, 10))
-        self.assertEqual(png.size((self.out / "Lamp_1.png").read_bytes()), (10, 10))
+        # Trimmed to the drawn circle (radius 5 at 20, 15), not the 40 x 30 drawing; at 2x
+        # the same design points with twice the pixels on each side.
+        for name, size in (("Dot.png", (10, 10)), ("2x/Dot.png", (20, 20)), ("Lamp_1.png", (10, 10)),
+                           ("2x/Lamp_1.png", (20, 20)), ("Soft.png", (8, 8)), ("2x/Soft.png", (16, 16))):
+            self.assertEqual(png.size((self.out / name).read_bytes()), size, name)
+        # The 2x circle is the 1x one, sharper: opaque at its centre, clear in its corners.
+        _, _, rows = png.decode_rgba((self.out / "2x/Dot.png").read_bytes())
+        self.assertEqual(rows[10][10 * 4 + 3], 255)
+        self.assertEqual(rows[0][0 * 4 + 3], 0)
         burst = plistlib.loads((self.out / "Burst.plist").read_bytes())
         embedded = gzip.decompress(base64.b64decode(burst["textureImageData"]))
         self.assertEqual(embedded, (self.out / "Soft.png").read_bytes())
@@ -184,7 +202,7 @@ class PipelineTest(unittest.TestCase):
         self.assertIn("Dot.png", result.built)
         self.assertNotIn("Broken.png", pipeline._load_state(self.out / pipeline.STATE_FILE))
         (self.source / "images/shapes/Broken.svg").write_text(LAMP_TEMPLATE.replace("{{colour}}", "#fff"))
-        self.assertEqual(self.build().built, ["Broken.png"])
+        self.assertEqual(self.build().built, ["2x/Broken.png", "Broken.png"])
 
     def test_one_variant_table_through_several_templates(self):
         (self.source / "images/lamps/Glow.family.toml").write_text(textwrap.dedent("""\

@@ -1,4 +1,8 @@
-"""Images: SVG drawings rendered to PNG at design scale (one design point is one pixel).
+"""Images: SVG drawings rendered to PNG at design scale (one design point is one pixel), and
+the same drawings at 2x for dense screens.
+
+Each image is made once per scale from one source: <Name>.png at 1x and 2x/<Name>.png at 2x
+(twice the pixels on each side); --scales 1 builds the 1x set alone, for small devices.
 
 Sources, under assets/images/ (and the particle textures under assets/particles/textures/):
 - <Name>.svg becomes <Name>.png, at the SVG's own integer width x height, with alpha.
@@ -20,7 +24,8 @@ Sources, under assets/images/ (and the particle textures under assets/particles/
       place = "translate(70,40)"
 - data-trim="true" on the root <svg> crops the fully transparent margin. The anchor points
   that the game sets then refer to the cropped box, so trim only images whose anchors do not
-  need the drawn frame.
+  need the drawn frame. The box is found at 1x and cut at every scale, so that each set's
+  image covers the same design points.
 """
 
 from __future__ import annotations
@@ -65,10 +70,18 @@ def fill_template(text: str, values: dict, where: str) -> str:
     return PLACEHOLDER.sub(replace, text)
 
 
-def _job(name: str, svg: str, source: str) -> Job:
-    return Job(outputs=(name,), key=digest("svg", svg, code_hash("images", "png", "tooling")),
-               action="images:render", args={"name": name, "svg": svg, "source": source},
-               source=source, tools=("rsvg-convert",), cost=0.3)
+SCALES = (1, 2)
+
+
+def scaled_name(name: str, scale: int) -> str:
+    return name if scale == 1 else f"{scale}x/{name}"
+
+
+def _job(name: str, svg: str, source: str, scales: tuple[int, ...]) -> Job:
+    return Job(outputs=tuple(scaled_name(name, scale) for scale in scales),
+               key=digest("svg", svg, scales, code_hash("images", "png", "tooling")),
+               action="images:render", args={"name": name, "svg": svg, "source": source, "scales": list(scales)},
+               source=source, tools=("rsvg-convert",), cost=0.3 * sum(scale * scale for scale in scales))
 
 
 def _read_template(path: pathlib.Path, name, root: pathlib.Path, where: str) -> str:
@@ -81,7 +94,8 @@ def _read_template(path: pathlib.Path, name, root: pathlib.Path, where: str) -> 
     return expand_includes(template, root, where)
 
 
-def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Path) -> list[Job]:
+def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Path,
+                 scales: tuple[int, ...]) -> list[Job]:
     where = str(path.relative_to(source_dir))
     try:
         family = tomllib.loads(path.read_text(encoding="utf-8"))
@@ -106,11 +120,11 @@ def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Pat
             name = fill_template(pattern, values, f"{where} (variant {index})")
             if not name.endswith(".png"):
                 raise AssetError(f'{where}: variant {index} needs name = "Something.png"')
-            jobs.append(_job(name, fill_template(template, values, f"{where} ({name})"), f"{where} ({name})"))
+            jobs.append(_job(name, fill_template(template, values, f"{where} ({name})"), f"{where} ({name})", scales))
     return jobs
 
 
-def plan(source_dir: pathlib.Path) -> list[Job]:
+def plan(source_dir: pathlib.Path, scales: tuple[int, ...] = SCALES) -> list[Job]:
     jobs: list[Job] = []
     for root_name in IMAGE_ROOTS:
         root = source_dir / root_name
@@ -118,11 +132,11 @@ def plan(source_dir: pathlib.Path) -> list[Job]:
             continue
         for path in sorted(root.rglob("*")):
             if path.name.endswith(".family.toml"):
-                jobs += _family_jobs(path, root, source_dir)
+                jobs += _family_jobs(path, root, source_dir, scales)
             elif path.suffix == ".svg":
                 where = str(path.relative_to(source_dir))
                 svg = expand_includes(path.read_text(encoding="utf-8"), root, where)
-                jobs.append(_job(path.stem + ".png", svg, where))
+                jobs.append(_job(path.stem + ".png", svg, where, scales))
     return jobs
 
 
@@ -144,18 +158,26 @@ def _root_attributes(svg: str, where: str) -> tuple[int, int, bool]:
     return size[0], size[1], trim == "true"
 
 
-def render_svg(svg: str, where: str) -> bytes:
-    """The PNG of an expanded SVG, at its design size, trimmed when it asks to be."""
+def render_svg(svg: str, where: str, scales: tuple[int, ...] = (1,)) -> list[bytes]:
+    """The PNGs of an expanded SVG, at its design size times each scale, trimmed when it asks to be."""
     width, height, trim = _root_attributes(svg, where)
-    data = run(["rsvg-convert", "--format", "png", "--width", str(width), "--height", str(height)],
-               svg.encode("utf-8"), where)
-    if trim:
-        try:
-            data = png.trim(data)
-        except png.PngError as error:
-            raise AssetError(f"{where}: {error}") from None
-    return data
+
+    def at(scale: int) -> bytes:
+        return run(["rsvg-convert", "--format", "png", "--width", str(width * scale), "--height", str(height * scale)],
+                   svg.encode("utf-8"), where)
+
+    if not trim:
+        return [at(scale) for scale in scales]
+    try:
+        box = png.trim_box(at(1))
+        return [png.crop(at(scale), tuple(edge * scale for edge in box)) for scale in scales]
+    except png.PngError as error:
+        raise AssetError(f"{where}: {error}") from None
 
 
 def render(args: dict, out_dir: pathlib.Path) -> None:
-    write_atomic(out_dir / args["name"], render_svg(args["svg"], args["source"]))
+    scales = tuple(args["scales"])
+    for scale, data in zip(scales, render_svg(args["svg"], args["source"], scales)):
+        path = out_dir / scaled_name(args["name"], scale)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        write_atomic(path, data)

@@ -128,7 +128,7 @@ def copy(args: dict, out_dir: pathlib.Path) -> None:
 
 def embed(args: dict, out_dir: pathlib.Path) -> None:
     effect = read(pathlib.Path(args["path"]), args["source"])
-    texture = images.render_svg(args["svg"], args["source"])
+    texture = images.render_svg(args["svg"], args["source"])[0]
     # mtime 0 keeps the gzip header, and so the file, the same from build to build.
     effect["textureImageData"] = base64.b64encode(gzip.compress(texture, compresslevel=9, mtime=0)).decode("ascii")
     write_atomic(out_dir / args["name"], plistlib.dumps(effect, fmt=plistlib.FMT_XML, sort_keys=True))

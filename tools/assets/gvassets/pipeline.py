@@ -85,11 +85,11 @@ class Result:
     seconds: float
 
 
-def plan(source_dir: pathlib.Path) -> list[Job]:
+def plan(source_dir: pathlib.Path, scales: tuple[int, ...] | None = None) -> list[Job]:
     from . import fonts, images, particles, sounds
 
     jobs: list[Job] = []
-    jobs += images.plan(source_dir)
+    jobs += images.plan(source_dir, scales or images.SCALES)
     jobs += particles.plan(source_dir)
     jobs += sounds.plan(source_dir)
     jobs += fonts.plan(source_dir)
@@ -114,10 +114,10 @@ def _load_state(path: pathlib.Path) -> dict[str, str]:
 
 
 def build(source_dir: pathlib.Path, out_dir: pathlib.Path, jobs_limit: int | None = None,
-          log=print) -> Result:
+          log=print, scales: tuple[int, ...] | None = None) -> Result:
     start = time.monotonic()
     out_dir.mkdir(parents=True, exist_ok=True)
-    jobs = plan(source_dir)
+    jobs = plan(source_dir, scales)
     state_path = out_dir / STATE_FILE
     old_state = _load_state(state_path)
     state = dict(old_state)
@@ -172,9 +172,18 @@ def main(argv: list[str] | None = None) -> int:
     parser.add_argument("--source", required=True, type=pathlib.Path, help="the assets/ source folder")
     parser.add_argument("--out", required=True, type=pathlib.Path, help="the flat output folder")
     parser.add_argument("--jobs", type=int, default=None, help="parallel workers (default: usable cores)")
+    parser.add_argument("--scales", default="1,2",
+                        help='image sets to make, comma-separated: "1,2" (default) or "1" for the 1x set alone')
     options = parser.parse_args(argv)
     try:
-        result = build(options.source, options.out, options.jobs)
+        scales = tuple(sorted({int(scale) for scale in options.scales.split(",")}))
+    except ValueError:
+        scales = ()
+    if not scales or any(scale not in (1, 2) for scale in scales) or 1 not in scales:
+        print(f'assets: error: --scales must be "1" or "1,2", not "{options.scales}"', file=sys.stderr)
+        return 2
+    try:
+        result = build(options.source, options.out, options.jobs, scales=scales)
     except (AssetError, tooling.ToolError) as error:
         print(f"assets: error: {error}", file=sys.stderr)
         return 1

@@ -95,13 +95,23 @@ def opaque_box(width: int, rows: list[bytearray]) -> tuple[int, int, int, int] |
     return None if top is None else (left, top, right, bottom)
 
 
-def trim(data: bytes) -> bytes:
+def trim_box(data: bytes) -> tuple[int, int, int, int]:
+    """The box trim() keeps."""
     width, _, rows = decode_rgba(data)
     box = opaque_box(width, rows)
     if box is None:
         raise PngError("the image is fully transparent: nothing to keep")
+    return box
+
+
+def crop(data: bytes, box: tuple[int, int, int, int]) -> bytes:
+    _, _, rows = decode_rgba(data)
     left, top, right, bottom = box
     return encode_rgba(right - left, bottom - top, [row[left * 4:right * 4] for row in rows[top:bottom]])
+
+
+def trim(data: bytes) -> bytes:
+    return crop(data, trim_box(data))
 
 
 def size(data: bytes) -> tuple[int, int]:
