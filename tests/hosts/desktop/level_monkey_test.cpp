@@ -67,7 +67,9 @@ TEST_F(LevelMonkeyTest, TheMakeUpTakesAnythingSmallHandsDo) {
             for (int k = 1; k <= 8; ++k) {
                 ASSERT_GE(MaintainMKToDP[k], 0);
                 ASSERT_LE(MaintainMKToDP[k], 10);
-                if (view.faceItem(k)->opacity() == 255) ASSERT_GE(MaintainMKToDP[k], 1) << k;
+                if (view.faceItem(k)->opacity() == 255) {
+                    ASSERT_GE(MaintainMKToDP[k], 1) << k;
+                }
             }
             ASSERT_EQ(MaintainMKToDP[0], 0);
             ASSERT_EQ(MaintainMKToDP[9], 0);
