@@ -2,13 +2,17 @@
 
 #include "activities/backspa/backspa_view.h"
 #include "activities/cocktail/cocktail_view.h"
+#include "activities/dressup/dressup_view.h"
 #include "activities/lollipop/lollipop_view.h"
+#include "activities/makeup/makeup_view.h"
 #include "activities/nailsalon/nailsalon_view.h"
 #include "activities/pumpkin/pumpkin_view.h"
 #include "activities/spa/spa_view.h"
 #include "autoplay/backspa_autoplay.h"
 #include "autoplay/cocktail_autoplay.h"
+#include "autoplay/dressup_autoplay.h"
 #include "autoplay/lollipop_autoplay.h"
+#include "autoplay/makeup_autoplay.h"
 #include "autoplay/minigames_autoplay.h"
 #include "autoplay/nailsalon_autoplay.h"
 #include "autoplay/pumpkin_autoplay.h"
@@ -28,6 +32,8 @@ int runningStep() {
 constexpr LevelEntry kLevels[] = {
     {1, "spa", &SpaView::createScene, &autoplay::playSpa, &runningStep<SpaView>},
     {2, "back spa", &BackSpaView::createScene, &autoplay::playBackSpa, &runningStep<BackSpaView>},
+    {3, "make-up", &MakeUpView::createScene, &autoplay::playMakeUp, &runningStep<MakeUpView>},
+    {4, "dress-up", &DressupView::createScene, &autoplay::playDressup, &runningStep<DressupView>},
     {5, "nail salon", &NailSalonView::createScene, &autoplay::playNailSalon, &runningStep<NailSalonView>},
     {6, "pumpkin", &PumpkinView::createScene, &autoplay::playPumpkin, &runningStep<PumpkinView>},
     {7, "lollipop", &LollipopView::createScene, &autoplay::playLollipop, &runningStep<LollipopView>},

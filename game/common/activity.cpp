@@ -76,7 +76,7 @@ bool Activity::began(Vec2 world) {
     // Any touch ends a demonstration: the child is playing.
     idleSince_ = Director::shared().time();
     hint_->HideHand();
-    if (isInputLocked()) return true;
+    if (isInputLocked() && !buttonsBypassLock_) return true;
     lastPoint_ = convertToNodeSpace(world);
 
     if (hitTest(menuButton_, world) && menuButton_->opacity() == kEnabled) {
@@ -99,6 +99,7 @@ bool Activity::began(Vec2 world) {
         Scheduler::shared().scheduleOnce(this, kRedirectKey, [this](float dt) { Redirect(dt); }, frame_.redirectAfter);
         return true;
     }
+    if (isInputLocked()) return true;
     touchActive_ = true;
     touchBegan(lastPoint_);
     return true;

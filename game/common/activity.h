@@ -93,6 +93,9 @@ protected:
 
     // Input waits while this node runs any action.
     void setInputLock(engine::Node* node) { lock_ = node; }
+    // The menu and next-level buttons answer even while input waits (the lock then holds
+    // only the level's own touches).
+    void setButtonsBypassLock(bool bypass) { buttonsBypassLock_ = bypass; }
     engine::Node* inputLock() const { return lock_; }
     bool isInputLocked() const;
 
@@ -124,6 +127,7 @@ private:
     double idleSince_ = 0;
     bool touchActive_ = false;
     bool togglePending_ = false;
+    bool buttonsBypassLock_ = false;
     bool leaving_ = false;
 };
 

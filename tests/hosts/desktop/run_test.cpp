@@ -215,6 +215,7 @@ TEST(DesktopRun, AHandWrittenTouchScriptPlaysLevelOneToItsEnding) {
     EXPECT_NE(run.output.find("scene LoadingScreen level 2"), std::string::npos) << run.output;
 }
 
+<<<<<<< HEAD
 TEST(DesktopRun, HandWrittenTouchScriptsPlayTheTreatMakersToTheirEndings) {
     // tools/touch-scripts/make_treats.py wrote them from the levels' own numbers.
     const struct {
@@ -237,6 +238,38 @@ TEST(DesktopRun, HandWrittenTouchScriptsPlayTheTreatMakersToTheirEndings) {
         EXPECT_NE(run.output.find("ending level " + level + "\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("scene LoadingScreen level " + std::to_string(c.level + 1)), std::string::npos)
             << run.output;
+=======
+TEST(DesktopRun, HandWrittenTouchScriptsPlayTheMakeUpAndTheDressUpToTheirEndings) {
+    // tools/touch-scripts/make_levels3_4.py wrote them from the levels' own numbers: the
+    // make-up and on into the dress-up wearing it, and the dress-up with no make-up pass.
+    struct Case {
+        const char* script;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"level3-4-makeup-dressup.txt",
+         {"scene MakeUpView level 3", "step level 3 step 1", "step level 3 step 8", "ending level 3",
+          "scene DressupView level 4", "step level 4 step 1", "step level 4 step 5", "ending level 4"}},
+        {"level4-dressup-alone.txt",
+         {"scene DressupView level 4", "step level 4 step 1", "step level 4 step 5", "ending level 4",
+          "scene LoadingScreen level 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempFolder folder;
+        const ProgramRun run = runProgram({"--headless", "--trace", "--draw-every", "60", "--touch-script",
+                                           std::string(GV_SOURCE_DIR "/tools/touch-scripts/") + c.script,
+                                           "--data-dir", folder / "data"},
+                                          folder);
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = run.output.find(line + "\n", at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << run.output;
+            if (at == std::string::npos) break;
+        }
+        EXPECT_EQ(run.output.find("missing asset"), std::string::npos) << run.output;
+>>>>>>> levels-3-4
     }
 }
 
