@@ -81,6 +81,10 @@ long residentKiB() {
 }
 
 // What a running game holds; at the main menu it must be the same every round.
+// The image cache's budget, and more than any one screen's own images.
+constexpr std::int64_t kTextureBudgetBytes = 160ll * 1024 * 1024;
+constexpr std::int64_t kLargestScreenBytes = 96ll * 1024 * 1024;
+
 struct Holdings {
     long nodes = 0;
     std::size_t actions = 0;
@@ -280,7 +284,15 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
     int rounds = kCharacters;
     for (; changes_ < std::uint64_t(wanted); ++rounds) {
         ASSERT_TRUE(round(rounds));
-        ASSERT_EQ(Holdings::now(), baseline) << "after round " << rounds;
+        // What the scenes hold comes back exactly; the image cache keeps what gone scenes
+        // left until the texture budget (160 MB) is passed, so which images stay depends on
+        // the order the levels were visited in: it must only stay bounded.
+        Holdings home = Holdings::now();
+        EXPECT_LE(home.textureBytes, kTextureBudgetBytes + kLargestScreenBytes) << "after round " << rounds;
+        home.textures = baseline.textures;
+        home.textureBytes = baseline.textureBytes;
+        home.cachedImages = baseline.cachedImages;
+        ASSERT_EQ(home, baseline) << "after round " << rounds;
         if (rounds == kWarmUpRounds) residentAfterWarmUp = residentKiB();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
