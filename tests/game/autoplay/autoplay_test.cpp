@@ -194,13 +194,8 @@ protected:
 };
 
 TEST_F(SpaAutoplayTest, WithLevelTwoNotBuiltTheSpaIsLeftByTheExitPromptsYes) {
-<<<<<<< HEAD
-    const LevelEntry table[] = {*findLevel(1)};
-    const ScopedLevelTable onlyTheSpa(table);
-=======
     const LevelEntry table[] = {*findLevel(1)};  // the spa alone, whatever else is built
     const ScopedLevelTable spaAlone(table);
->>>>>>> levels-3-4
     const std::vector<std::string> screens = playFromTheLevelSelect();
     EXPECT_EQ(reports, (std::vector<std::string>{"completed level 1", "autoplay: all 1 built levels completed"}));
     EXPECT_EQ(screens, (std::vector<std::string>{"select", "loading 1", "other", "select"}));

@@ -215,7 +215,6 @@ TEST(DesktopRun, AHandWrittenTouchScriptPlaysLevelOneToItsEnding) {
     EXPECT_NE(run.output.find("scene LoadingScreen level 2"), std::string::npos) << run.output;
 }
 
-<<<<<<< HEAD
 TEST(DesktopRun, HandWrittenTouchScriptsPlayTheTreatMakersToTheirEndings) {
     // tools/touch-scripts/make_treats.py wrote them from the levels' own numbers.
     const struct {
@@ -238,7 +237,9 @@ TEST(DesktopRun, HandWrittenTouchScriptsPlayTheTreatMakersToTheirEndings) {
         EXPECT_NE(run.output.find("ending level " + level + "\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("scene LoadingScreen level " + std::to_string(c.level + 1)), std::string::npos)
             << run.output;
-=======
+    }
+}
+
 TEST(DesktopRun, HandWrittenTouchScriptsPlayTheMakeUpAndTheDressUpToTheirEndings) {
     // tools/touch-scripts/make_levels3_4.py wrote them from the levels' own numbers: the
     // make-up and on into the dress-up wearing it, and the dress-up with no make-up pass.
@@ -269,7 +270,6 @@ TEST(DesktopRun, HandWrittenTouchScriptsPlayTheMakeUpAndTheDressUpToTheirEndings
             if (at == std::string::npos) break;
         }
         EXPECT_EQ(run.output.find("missing asset"), std::string::npos) << run.output;
->>>>>>> levels-3-4
     }
 }
 

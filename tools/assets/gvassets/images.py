@@ -22,10 +22,7 @@ Sources, under assets/images/ (and the particle textures under assets/particles/
       template = "lips.svg.tmpl"
       name = "MK_UseItems_2_{{n}}.png"
       place = "translate(70,40)"
-<<<<<<< HEAD
 - <anything>.jigsaw.toml cuts pictures into jigsaw pieces through one template (see jigsaw.py).
-=======
->>>>>>> levels-3-4
 - data-trim="true" on the root <svg> crops the fully transparent margin. The anchor points
   that the game sets then refer to the cropped box, so trim only images whose anchors do not
   need the drawn frame. The box is found at 1x and cut at every scale, so that each set's
@@ -124,12 +121,8 @@ def _family_jobs(path: pathlib.Path, root: pathlib.Path, source_dir: pathlib.Pat
             name = fill_template(pattern, values, f"{where} (variant {index})")
             if not name.endswith(".png"):
                 raise AssetError(f'{where}: variant {index} needs name = "Something.png"')
-<<<<<<< HEAD
             jobs.append(_job(name, fill_template(template, values, f"{where} ({name})"), f"{where} ({name})",
                              scales))
-=======
-            jobs.append(_job(name, fill_template(template, values, f"{where} ({name})"), f"{where} ({name})", scales))
->>>>>>> levels-3-4
     return jobs
 
 
