@@ -28,3 +28,15 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& imageName,
     sprite->setScale(scaleX, scaleY);
     return parent->addChild(std::move(sprite), zOrder);
 }
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& imageName, engine::Vec2 position, int zOrder) {
+    return createSprite(parent, imageName, position, 1, 1, zOrder);
+}
+
+engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& plist, engine::Vec2 position, bool started,
+                                     int zOrder) {
+    auto effect = engine::ParticleSystem::create(plist);
+    effect->setPosition(position);
+    if (!started) effect->stopSystem();
+    return parent->addChild(std::move(effect), zOrder);
+}

@@ -6,6 +6,7 @@
 
 #include "base/geometry.h"
 #include "scene/node.h"
+#include "scene/particle_system.h"
 #include "scene/sprite.h"
 
 // Pulses the node 0.1 below its current scale and back, `count` times after `delay`
@@ -19,3 +20,10 @@ void TapSound();
 // `parent` at `zOrder`.
 engine::Sprite* createSprite(engine::Node* parent, const std::string& imageName, engine::Vec2 position,
                              float scaleX, float scaleY, int zOrder);
+
+// A sprite of `imageName` at scale 1, added at `zOrder`: how the activities place most nodes.
+engine::Sprite* addSprite(engine::Node* parent, const std::string& imageName, engine::Vec2 position, int zOrder = 0);
+
+// A particle effect at `position`, added at `zOrder`; stopped until restarted unless `started`.
+engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& plist, engine::Vec2 position, bool started,
+                                     int zOrder = 0);

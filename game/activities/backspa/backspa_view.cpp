@@ -19,9 +19,6 @@ namespace {
 
 const std::string kNextButtonKey = "ShowNextButton";
 
-Sprite* addSprite(Node* parent, const std::string& image, Vec2 position, int z = 0) {
-    return createSprite(parent, image, position, 1, 1, z);
-}
 
 bool meets(const Node* a, const Node* b) { return a->boundingBox().intersects(b->boundingBox()); }
 

@@ -19,16 +19,7 @@ namespace {
 constexpr int kHoldActionTag = 0x486f6c64;  // the running HoldTouch delay
 const std::string kSmokeKey = "SmokeRestart";
 
-Sprite* addSprite(Node* parent, const std::string& image, Vec2 position, int z = 0) {
-    return createSprite(parent, image, position, 1, 1, z);
-}
 
-ParticleSystem* addParticles(Node* parent, const char* plist, Vec2 position, bool started) {
-    auto effect = ParticleSystem::create(plist);
-    effect->setPosition(position);
-    if (!started) effect->stopSystem();
-    return parent->addChild(std::move(effect));
-}
 
 ProgressBar* addJuice(Node* glass, const std::string& image) {
     auto bar = ProgressBar::create(image);

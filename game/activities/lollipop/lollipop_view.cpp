@@ -16,9 +16,6 @@ namespace {
 constexpr Color3B kUnchosen{255, 255, 255};
 constexpr Color3B kChosenGrey{150, 150, 150};
 
-Sprite* addSprite(Node* parent, const std::string& image, Vec2 position, int z = 0) {
-    return createSprite(parent, image, position, 1, 1, z);
-}
 
 void park(Node* node) { node->setPosition(L::kParked); }
 

@@ -34,9 +34,6 @@ const ActivityFrame kFrame{
     L::kRedirectTransitionSeconds,
 };
 
-Sprite* addSprite(Node* parent, const std::string& image, Vec2 position, int z = 0) {
-    return createSprite(parent, image, position, 1, 1, z);
-}
 
 // A vertical list of buttons in a scroll view, built as the lists of this screen are: the
 // inner container `heights` times button 1's height tall, the first button with its top

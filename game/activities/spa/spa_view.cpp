@@ -20,16 +20,7 @@ namespace {
 const std::string kToolEnterKey = "ToolEnter";
 const std::string kWhichToolOpenKey = "WhichToolOpen";
 
-Sprite* addSprite(Node* parent, const std::string& image, Vec2 position, int z = 0) {
-    return createSprite(parent, image, position, 1, 1, z);
-}
 
-ParticleSystem* addParticles(Node* parent, const char* plist, Vec2 position, bool started, int z = 0) {
-    auto effect = ParticleSystem::create(plist);
-    effect->setPosition(position);
-    if (!started) effect->stopSystem();
-    return parent->addChild(std::move(effect), z);
-}
 
 const ActivityFrame kFrame{
     1,

@@ -36,12 +36,6 @@ const ActivityFrame kFrame{
     0,
 };
 
-ParticleSystem* addParticles(Node* parent, const char* plist, Vec2 position, bool started, int z) {
-    auto effect = ParticleSystem::create(plist);
-    effect->setPosition(position);
-    if (!started) effect->stopSystem();
-    return parent->addChild(std::move(effect), z);
-}
 
 }  // namespace
 
