@@ -1,6 +1,9 @@
 #include "app/game_state.h"
 
+#include "app/player_options.h"
+
 void resetGameState() {
+    playerOptions = PlayerOptions{};
     whichLevel = 0;
     Counter = 0;
     LevelMaintain = 0.0f;

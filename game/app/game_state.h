@@ -51,5 +51,6 @@ inline Hand_Indication* Jigsaw_hint = nullptr;
 inline constexpr const char* kIsFirstKey = "isFirst";
 inline constexpr const char* kIsLevelOpenKey = "isLevelOpen%d";  // n = 1 to 3
 
-// Puts every variable above back to its initial value (tests start each case fresh).
+// Puts every variable above, and the player options, back to their initial values (tests
+// start each case fresh).
 void resetGameState();
