@@ -29,11 +29,12 @@ TouchListener* EventDispatcher::addTouchListener(Node* owner, TouchHandlers hand
     return touchListeners_.back().get();
 }
 
-KeyListener* EventDispatcher::addBackKeyListener(Node* owner, std::function<void()> onBack) {
+KeyListener* EventDispatcher::addBackKeyListener(Node* owner, std::function<void()> onBack, bool swallow) {
     if (!owner) return nullptr;
     auto l = std::make_unique<KeyListener>();
     l->owner_ = owner;
     l->onBack_ = std::move(onBack);
+    l->swallow_ = swallow;
     owner->attachments().listeners++;
     keyListeners_.push_back(std::move(l));
     return keyListeners_.back().get();
@@ -178,6 +179,7 @@ void EventDispatcher::backKey() {
     for (KeyListener* l : order) {
         if (!l->alive_ || !active()) continue;
         if (l->onBack_) l->onBack_();
+        if (l->swallow_) break;
     }
     --depth_;
     compact();

@@ -8,7 +8,8 @@
 // swallowing listener that claims a touch hides it from the listeners below. Moved,
 // ended and cancelled go to the listeners that claimed the touch.
 //
-// Back-key listeners all hear the key, topmost first.
+// Back-key listeners all hear the key, topmost first, down to the first swallowing one
+// (a pop-up that the key closes, so that the screen below does not also answer it).
 //
 // The dispatch switch turns all input off (touches and the back key) until it is
 // switched on again; the director also blocks input while a transition runs.
@@ -45,7 +46,7 @@ public:
     static EventDispatcher& shared();
 
     TouchListener* addTouchListener(Node* owner, TouchHandlers handlers);
-    KeyListener* addBackKeyListener(Node* owner, std::function<void()> onBack);
+    KeyListener* addBackKeyListener(Node* owner, std::function<void()> onBack, bool swallow = false);
     void removeListener(TouchListener* l);
     void removeListener(KeyListener* l);
     void removeListenersOf(Node* owner);
@@ -110,6 +111,7 @@ private:
     friend class EventDispatcher;
     Node* owner_ = nullptr;
     std::function<void()> onBack_;
+    bool swallow_ = false;
     bool alive_ = true;
 };
 
@@ -117,8 +119,8 @@ private:
 inline TouchListener* addTouchListener(Node* owner, TouchHandlers h) {
     return EventDispatcher::shared().addTouchListener(owner, std::move(h));
 }
-inline KeyListener* addBackKeyListener(Node* owner, std::function<void()> onBack) {
-    return EventDispatcher::shared().addBackKeyListener(owner, std::move(onBack));
+inline KeyListener* addBackKeyListener(Node* owner, std::function<void()> onBack, bool swallow = false) {
+    return EventDispatcher::shared().addBackKeyListener(owner, std::move(onBack), swallow);
 }
 inline void setInputEnabled(bool on) { EventDispatcher::shared().setEnabled(on); }
 

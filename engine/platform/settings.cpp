@@ -39,6 +39,17 @@ std::string endLine(std::size_t count, std::string_view body) {
     return log::format("end %zu %08x\n", count, static_cast<unsigned>(fnv1a(body)));
 }
 
+// Only the form std::to_string writes ("0", "-5", "80"; not "+5", "05" or "-0"), so that
+// every stored form is the one formatSettings makes of its entries.
+std::optional<int> parseCanonicalInt(std::string_view digits) {
+    int value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc{} || stop != end) return std::nullopt;
+    if (std::to_string(value) != digits) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 bool isValidSettingsKey(std::string_view key) {
@@ -53,7 +64,9 @@ std::string formatSettings(const SettingsMap& entries) {
     std::string body(kHeaderLine);
     for (const auto& [key, value] : entries) {
         body += key;
-        body += value ? "=1\n" : "=0\n";
+        body += '=';
+        body += std::to_string(value);
+        body += '\n';
     }
     return body + endLine(entries.size(), body);
 }
@@ -66,17 +79,18 @@ std::optional<SettingsMap> parseSettings(std::string_view text) {
         const std::size_t newline = text.find('\n', pos);
         if (newline == std::string_view::npos) return std::nullopt;  // cut off
         const std::string_view line = text.substr(pos, newline - pos);
-        // KEY=0 or KEY=1: the value is the last character, so a key may hold '=' (or
-        // start with "end"); the end line holds no '=' and so is never read as an entry.
-        const bool isEntry = line.size() >= 3 && line[line.size() - 2] == '=' &&
-                             (line.back() == '0' || line.back() == '1');
-        if (!isEntry) {
+        // KEY=VALUE: the value holds no '=', so the last one splits and a key may hold '='
+        // (or start with "end"); the end line holds no '=' and so is never read as an entry.
+        const std::size_t equals = line.rfind('=');
+        const std::optional<int> value =
+            equals == std::string_view::npos ? std::nullopt : parseCanonicalInt(line.substr(equals + 1));
+        if (!value) {
             // The rest must be exactly the end line formatSettings writes.
             if (text.substr(pos) != endLine(entries.size(), text.substr(0, pos))) return std::nullopt;
             return entries;
         }
-        const std::string_view key = line.substr(0, line.size() - 2);
-        if (!isValidSettingsKey(key) || !entries.emplace(key, line.back() == '1').second) return std::nullopt;
+        const std::string_view key = line.substr(0, equals);
+        if (!isValidSettingsKey(key) || !entries.emplace(key, *value).second) return std::nullopt;
         pos = newline + 1;
     }
 }
@@ -135,10 +149,19 @@ bool Settings::moveUnreadableAside() {
 bool Settings::getBool(std::string_view key, bool defaultValue) {
     load();
     const auto it = entries_.find(key);
+    if (it == entries_.end() || (it->second != 0 && it->second != 1)) return defaultValue;
+    return it->second == 1;
+}
+
+void Settings::setBool(std::string_view key, bool value) { setInt(key, value ? 1 : 0); }
+
+int Settings::getInt(std::string_view key, int defaultValue) {
+    load();
+    const auto it = entries_.find(key);
     return it == entries_.end() ? defaultValue : it->second;
 }
 
-void Settings::setBool(std::string_view key, bool value) {
+void Settings::setInt(std::string_view key, int value) {
     load();
     if (!isValidSettingsKey(key)) {
         log::warn("settings key \"%.*s\" is not printable text; not stored", static_cast<int>(key.size()),

@@ -1,5 +1,5 @@
 #pragma once
-// The key-value store of Booleans the game keeps between launches.
+// The key-value store of Booleans and small integers the game keeps between launches.
 //
 // Values change in memory and reach the disk only on flush(), which replaces the file
 // atomically: after a crash or kill the file holds the whole old or the whole new state.
@@ -11,10 +11,12 @@
 //
 // File format, one entry per line, keys sorted:
 //   settings 1
-//   KEY=0 or KEY=1
+//   KEY=VALUE    (a decimal integer in canonical form: 0 and 1 for Booleans, -5, 80)
 //   end COUNT CHECKSUM
 // COUNT is the number of entries and CHECKSUM the FNV-1a hash (8 hex digits) of every
 // byte before the end line, so a truncated or altered file is recognised as damaged.
+// A file that holds only Booleans is written exactly as before integers were stored, so
+// every earlier file reads unchanged.
 
 #include <map>
 #include <optional>
@@ -23,7 +25,7 @@
 
 namespace engine {
 
-using SettingsMap = std::map<std::string, bool, std::less<>>;
+using SettingsMap = std::map<std::string, int, std::less<>>;
 
 // A key is 1 to 256 printable ASCII characters (space to '~').
 bool isValidSettingsKey(std::string_view key);
@@ -44,9 +46,12 @@ public:
     // A store kept in the file at path.
     explicit Settings(std::string path);
 
+    // A stored value other than 0 or 1 is not a Boolean: it reads as the default.
     bool getBool(std::string_view key, bool defaultValue = false);
     // An invalid key is ignored, with a warning.
     void setBool(std::string_view key, bool value);
+    int getInt(std::string_view key, int defaultValue = 0);
+    void setInt(std::string_view key, int value);
     // Writes every entry; false when the file could not be replaced.
     bool flush();
 

@@ -4,6 +4,7 @@
 
 #include "app/bridge.h"
 #include "app/game_state.h"
+#include "app/player_settings.h"
 #include "audio/audio.h"
 #include "base/log.h"
 #include "platform/settings.h"
@@ -47,7 +48,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     if (!director.view()) director.setView(std::make_unique<engine::View>(kViewName));
 
-    engine::audio().setMusicVolume(kMusicVolume);
+    loadPlayerOptions(engine::Settings::shared());
+    applyPlayerVolumes();
     engine::audio().playMusic(kMusic, true);
 
     director.setAnimationInterval(kFrameInterval);

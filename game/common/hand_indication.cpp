@@ -133,7 +133,7 @@ void Hand_Indication::removeFinishedBursts() {
 
 void Hand_Indication::Apprisiation() {
     const int draw = Random::shared().intInRange(1, static_cast<int>(std::size(L::kPraiseVoices)));
-    audio().playEffect(L::kPraiseVoices[draw - 1]);
+    playPraiseVoice(L::kPraiseVoices[draw - 1]);
 }
 
 void Hand_Indication::ExitePopup() {

@@ -18,6 +18,10 @@ bool enabled();
 void stepCompleted(int level, int step);
 // "ending level L"
 void levelEnded(int level);
+// "gate passed": the grown-ups' gate was answered right.
+void gatePassed();
+// "corner open": the grown-up's settings card was opened.
+void cornerOpened();
 // "scene NAME level L", written by the host on each change of the running scene.
 void sceneChanged(const std::string& screen, int level);
 

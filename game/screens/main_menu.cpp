@@ -126,6 +126,7 @@ void MainScreen::buildButtons() {
     };
     soundButton_ = addSliding(L::kSoundButton);
     rateButton_ = addSliding(L::kRateButton);
+    cornerButton_ = createSprite(this, L::kCornerButton.image, L::kCornerButton.position, 1, 1, 0);
 }
 
 void MainScreen::applySoundSwitch() {
@@ -176,9 +177,29 @@ bool MainScreen::touchBegan(Vec2 location) {
         runAction(background_, delay(L::kRateLockSeconds));
         audio().playEffect(L::kTapSound);
         runAction(rateButton_, pressPulse(L::kSmallButtonPressScale));
-        BridgeClass::RateGame();
+        // The store's rating prompt leaves the game: a grown-up decides.
+        ParentalGate::open(this, L::kGateZ, [] { BridgeClass::RateGame(); });
+    } else if (hitTest(cornerButton_, location)) {
+        audio().playEffect(L::kTapSound);
+        ParentalGate::open(this, L::kGateZ, [this] { GrownUpCorner::open(this, L::kGateZ); });
     }
     return true;
+}
+
+ParentalGate* MainScreen::gate() const {
+    for (const auto& child : children()) {
+        auto* gate = dynamic_cast<ParentalGate*>(child.get());
+        if (gate && !gate->isClosed()) return gate;
+    }
+    return nullptr;
+}
+
+GrownUpCorner* MainScreen::corner() const {
+    for (const auto& child : children()) {
+        auto* card = dynamic_cast<GrownUpCorner*>(child.get());
+        if (card && !card->isClosed()) return card;
+    }
+    return nullptr;
 }
 
 void MainScreen::backKey() {

@@ -4,7 +4,9 @@
 // prompt whose Yes ends the application. Input is ignored during the 2 s entrance.
 #include <memory>
 
+#include "common/parental_gate.h"
 #include "scene/particle_system.h"
+#include "screens/grown_up_corner.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 #include "ui/push_button.h"
@@ -24,6 +26,10 @@ public:
     engine::Sprite* playButton() const { return playButton_; }
     engine::Sprite* soundButton() const { return soundButton_; }
     engine::Sprite* rateButton() const { return rateButton_; }
+    engine::Sprite* cornerButton() const { return cornerButton_; }
+    // The open grown-ups' gate and the open corner's card, or null.
+    ParentalGate* gate() const;
+    GrownUpCorner* corner() const;
     engine::Sprite* background() const { return background_; }
     engine::Sprite* title() const { return title_; }
     engine::Sprite* spider() const { return spider_; }
@@ -45,6 +51,7 @@ private:
     engine::ParticleSystem* magicParticle_ = nullptr;
     engine::Sprite* soundButton_ = nullptr;
     engine::Sprite* rateButton_ = nullptr;
+    engine::Sprite* cornerButton_ = nullptr;
     engine::Sprite* title_ = nullptr;
     engine::Sprite* spider_ = nullptr;
     engine::ParticleSystem* playParticle_ = nullptr;

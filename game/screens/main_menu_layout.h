@@ -47,6 +47,12 @@ inline constexpr double kSlideSeconds = 1.0;
 inline constexpr float kRockAngles[] = {-20, 0, 20, 0};
 inline constexpr double kRockStepSeconds = 0.9;
 
+// The grown-up's corner: a small, quiet button in the bottom left corner, clear of the play
+// button and of where a phone shows its banner (along the top) and its box (upper middle).
+inline constexpr Placed kCornerButton{"GrownUp_Corner.png", {56, 56}};
+// The grown-ups' gate and the corner's card open over everything, the exit prompt included.
+inline constexpr int kGateZ = 60;
+
 inline constexpr Placed kTitle{"MainScreen_Title.png", {330, 720}};
 inline constexpr double kTitleEnterDelay = 1.0;
 inline constexpr double kTitlePopSeconds = 0.5;

@@ -327,7 +327,7 @@ void MakeUpView::Tool_Complete_Particle(Vec2 position, bool final) {
     runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([] {
                                         const int draw =
                                             Random::shared().intInRange(1, static_cast<int>(L::kPraiseVoices.size()));
-                                        audio().playEffect(L::kPraiseVoices[draw - 1]);
+                                        playPraiseVoice(L::kPraiseVoices[draw - 1]);
                                     })));
 }
 

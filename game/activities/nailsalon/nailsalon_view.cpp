@@ -281,7 +281,7 @@ void NailSalonView::Tool_Complete_Particle(Vec2 position, bool celebrate) {
     runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([] {
                                         const int draw =
                                             Random::shared().intInRange(1, static_cast<int>(L::kPraiseVoices.size()));
-                                        audio().playEffect(L::kPraiseVoices[draw - 1]);
+                                        playPraiseVoice(L::kPraiseVoices[draw - 1]);
                                     })));
 }
 

@@ -96,3 +96,15 @@ TEST_F(Dispatch, BackKeyReachesEveryListenerTopmostFirst) {
     driver.back();
     EXPECT_EQ(log, "T B ");
 }
+
+TEST_F(Dispatch, ASwallowingBackKeyListenerHidesTheKeyFromThoseBelow) {
+    addBackKeyListener(bottom, [this] { log += "B "; });
+    KeyListener* popUp = addBackKeyListener(middle, [this] { log += "M "; }, true);
+    addBackKeyListener(top, [this] { log += "T "; });
+    driver.back();
+    EXPECT_EQ(log, "T M ");
+    EventDispatcher::shared().removeListener(popUp);  // the pop-up closed
+    log.clear();
+    driver.back();
+    EXPECT_EQ(log, "T B ");
+}

@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -95,6 +98,67 @@ TEST(SettingsFormat, RejectsTextThatIsNotExactlyAStoredForm) {
     for (const std::string& text : texts) {
         EXPECT_FALSE(parseSettings(text)) << ::testing::PrintToString(text);
     }
+}
+
+// A file written before integers were stored, byte for byte.
+constexpr std::string_view kBooleanOnlyFile =
+    "settings 1\n"
+    "isFirst=1\n"
+    "isLevelOpen1=1\n"
+    "isLevelOpen2=0\n"
+    "isLevelOpen3=1\n"
+    "end 4 bd731a9e\n";
+
+TEST_F(SettingsTest, AFileOfBooleansOnlyLoadsUnchangedAndIsWrittenBackTheSame) {
+    writeText(path, std::string(kBooleanOnlyFile));
+    Settings settings(path);
+    EXPECT_TRUE(settings.getBool("isFirst"));
+    EXPECT_TRUE(settings.getBool("isLevelOpen1"));
+    EXPECT_FALSE(settings.getBool("isLevelOpen2", true));
+    EXPECT_TRUE(settings.getBool("isLevelOpen3"));
+    EXPECT_EQ(settings.getInt("musicVolume", 100), 100);  // a key it never held
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(readText(path), kBooleanOnlyFile);
+}
+
+TEST_F(SettingsTest, IntegersAreStoredBesideBooleans) {
+    Settings first(path);
+    first.setBool("isFirst", true);
+    first.setInt("musicVolume", 40);
+    first.setInt("offset", -7);
+    first.setInt("big", 2147483647);
+    ASSERT_TRUE(first.flush());
+    EXPECT_THAT(readText(path), ::testing::HasSubstr("\nmusicVolume=40\n"));
+
+    Settings next(path);
+    EXPECT_TRUE(next.getBool("isFirst"));
+    EXPECT_EQ(next.getInt("isFirst"), 1);
+    EXPECT_EQ(next.getInt("musicVolume"), 40);
+    EXPECT_EQ(next.getInt("offset"), -7);
+    EXPECT_EQ(next.getInt("big"), 2147483647);
+    // A number is not a Boolean: it reads as the default, whichever that is.
+    EXPECT_FALSE(next.getBool("musicVolume"));
+    EXPECT_TRUE(next.getBool("musicVolume", true));
+}
+
+// The end line a body of one entry needs: FNV-1a (32 bits) of the bytes before it.
+std::string endLineOfOne(std::string_view body) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : body) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char line[32];
+    std::snprintf(line, sizeof line, "end 1 %08x\n", static_cast<unsigned>(hash));
+    return line;
+}
+
+TEST(SettingsFormat, RefusesValuesThatAreNotCanonicalIntegers) {
+    const std::string good = "settings 1\nkey=5\n";
+    ASSERT_EQ(parseSettings(good + endLineOfOne(good)), (SettingsMap{{"key", 5}}));
+    for (const char* value : {"05", "+5", "-0", "", "4x", " 4", "2147483648", "1.5", "0x10"}) {
+        const std::string body = std::string("settings 1\nkey=") + value + "\n";
+        EXPECT_FALSE(parseSettings(body + endLineOfOne(body))) << value;
+    }
+    const SettingsMap entries = {{"v", -2147483647 - 1}, {"w", 0}, {"x=5", 12}};
+    EXPECT_EQ(parseSettings(formatSettings(entries)), entries);
 }
 
 TEST(SettingsFormat, AcceptsOnlyPrintableKeys) {

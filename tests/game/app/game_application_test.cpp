@@ -4,6 +4,8 @@
 
 #include "app/bridge.h"
 #include "app/game_state.h"
+#include "app/player_options.h"
+#include "app/player_settings.h"
 #include "platform/settings.h"
 #include "screens/character_selection.h"
 #include "screens/level_select.h"
@@ -57,7 +59,8 @@ TEST_F(GameApplicationTest, LaunchSetsUpMusicViewStateAndRunsTheSplash) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_NE(Director::shared().view(), nullptr);
     EXPECT_EQ(Director::shared().view()->name(), "Gloamveil");
-    EXPECT_EQ(audioLines, (std::vector<std::string>{"volume 0.10", "music BackgrounMusic.mp3 loop", "stop effects"}));
+    EXPECT_EQ(audioLines, (std::vector<std::string>{"volume 0.10", "effects volume 1.00", "music BackgrounMusic.mp3 loop",
+                                                    "stop effects"}));
     EXPECT_DOUBLE_EQ(Director::shared().animationInterval(), 1.0 / 60.0);
     EXPECT_TRUE(isIphone5);
     EXPECT_EQ(i5Width, 130);
@@ -91,6 +94,84 @@ TEST_F(GameApplicationTest, ADamagedSettingsFileCountsAsAFirstLaunch) {
     app.applicationDidFinishLaunching();
     EXPECT_TRUE(engine::Settings(settingsPath()).getBool("isFirst"));
     EXPECT_TRUE(engine::Settings::shared().getBool("isLevelOpen2"));
+}
+
+// A settings file as the game wrote it before the grown-up's choices were stored.
+constexpr const char* kFileBeforeTheCorner =
+    "settings 1\n"
+    "isFirst=1\n"
+    "isLevelOpen1=1\n"
+    "isLevelOpen2=0\n"
+    "isLevelOpen3=1\n"
+    "end 4 bd731a9e\n";
+
+TEST_F(GameApplicationTest, ASettingsFileFromBeforeTheCornerLoadsWithItsValues) {
+    requireOwnSettings();
+    std::ofstream(settingsPath()) << kFileBeforeTheCorner;
+    playerOptions.musicVolume = 30;  // left over: the launch must read defaults, not keep this
+    app.applicationDidFinishLaunching();
+    auto& settings = engine::Settings::shared();
+    EXPECT_TRUE(settings.getBool("isFirst"));
+    // Not a first launch: the first-run block would have flushed isLevelOpen2 as false
+    // again; the file on disk is exactly what it was.
+    std::ifstream in(settingsPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kFileBeforeTheCorner);
+    EXPECT_EQ(playerOptions.musicVolume, 100);
+    EXPECT_EQ(playerOptions.soundVolume, 100);
+    EXPECT_TRUE(playerOptions.praiseVoices);
+    EXPECT_TRUE(playerOptions.toolNames);
+    EXPECT_FALSE(playerOptions.noDrag);
+    EXPECT_FALSE(playerOptions.leftHanded);
+    EXPECT_EQ(countAudio("volume 0.10"), 1);
+}
+
+TEST_F(GameApplicationTest, StoredChoicesAreLoadedAndTheirVolumesApplied) {
+    requireOwnSettings();
+    engine::Settings stored(settingsPath());
+    stored.setBool("isFirst", true);
+    stored.setInt("musicVolume", 50);
+    stored.setInt("soundVolume", 70);
+    stored.setBool("praiseVoices", false);
+    stored.setBool("noDrag", true);
+    stored.setBool("leftHanded", true);
+    stored.setBool("toolNames", false);
+    ASSERT_TRUE(stored.flush());
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(playerOptions.musicVolume, 50);
+    EXPECT_EQ(playerOptions.soundVolume, 70);
+    EXPECT_FALSE(playerOptions.praiseVoices);
+    EXPECT_TRUE(playerOptions.noDrag);
+    EXPECT_TRUE(playerOptions.leftHanded);
+    EXPECT_FALSE(playerOptions.toolNames);
+    // The game's music level is 0.1: half of it.
+    EXPECT_EQ(countAudio("volume 0.05"), 1);
+    EXPECT_EQ(countAudio("effects volume 0.70"), 1);
+}
+
+TEST_F(GameApplicationTest, AStoredValueThatIsNoChoiceReadsAsTheDefault) {
+    struct Case {
+        const char* key;
+        int value;
+    };
+    const Case cases[] = {{"musicVolume", 101}, {"musicVolume", -1}, {"soundVolume", 1000},
+                          {"praiseVoices", 2}, {"noDrag", -1}, {"leftHanded", 7}, {"toolNames", 5}};
+    for (const Case& c : cases) {
+        const std::string path = folder_ / "data" + "/" + c.key + std::to_string(c.value) + ".txt";
+        engine::Settings stored(path);
+        stored.setInt(c.key, c.value);
+        ASSERT_TRUE(stored.flush());
+        playerOptions = PlayerOptions{.musicVolume = 40, .soundVolume = 40, .praiseVoices = false,
+                                      .toolNames = false, .noDrag = true, .leftHanded = true};
+        engine::Settings reread(path);
+        loadPlayerOptions(reread);
+        const PlayerOptions defaults;
+        EXPECT_EQ(playerOptions.musicVolume, defaults.musicVolume) << c.key << "=" << c.value;
+        EXPECT_EQ(playerOptions.soundVolume, defaults.soundVolume) << c.key << "=" << c.value;
+        EXPECT_EQ(playerOptions.praiseVoices, defaults.praiseVoices) << c.key << "=" << c.value;
+        EXPECT_EQ(playerOptions.noDrag, defaults.noDrag) << c.key << "=" << c.value;
+        EXPECT_EQ(playerOptions.leftHanded, defaults.leftHanded) << c.key << "=" << c.value;
+        EXPECT_EQ(playerOptions.toolNames, defaults.toolNames) << c.key << "=" << c.value;
+    }
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsFramesButNotTheMusic) {

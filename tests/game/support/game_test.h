@@ -54,11 +54,12 @@ inline constexpr const char* kPlaceholderImages[] = {
     "LevelScreen_Level9.png", "NextBtn.png", "home.png", "CharSelect_bg.png", "CharecterSelectionTitle.png",
     "CharSelect_Char_1_2.png", "CharSelect_Char_2_2.png", "CharSelect_Char_3_2.png", "CharSelect_Char_1_EB.png",
     "CharSelect_Char_2_EB.png", "CharSelect_Char_3_EB.png", "Hand_Indication.png", "Round_indication.png",
-    "arrow.png",
+    "arrow.png", "CloseNormal.png", "GrownUp_Card.png", "GrownUp_Key.png", "GrownUp_Corner.png",
+    "GrownUp_SwitchOn.png", "GrownUp_SwitchOff.png",
 };
 
 // Everything the audio device was asked, one line each: "music BackgrounMusic.mp3 loop",
-// "volume 0.10", "pause", "resume", "effect FruteTap.mp3", "effect Shower.mp3 loop",
+// "volume 0.10", "effects volume 1.00", "pause", "resume", "effect FruteTap.mp3", "effect Shower.mp3 loop",
 // "stop effects"; and the looped effects still playing.
 class RecordingAudio : public engine::Audio {
 public:
@@ -101,7 +102,9 @@ public:
         names_.clear();
         looping_.clear();
     }
-    void setEffectsVolume(float) override {}
+    void setEffectsVolume(float volume) override {
+        lines_.push_back(engine::log::format("effects volume %.2f", volume));
+    }
     void preloadEffect(const std::string&) override {}
 
 private:
