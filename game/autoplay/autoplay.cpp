@@ -5,7 +5,11 @@
 #include "app/game_state.h"
 #include "app/levels.h"
 #include "base/log.h"
+#include "common/parental_gate.h"
+#include "common/parental_gate_layout.h"
+#include "scene/label.h"
 #include "screens/character_selection.h"
+#include "screens/grown_up_corner.h"
 #include "screens/level_select.h"
 #include "screens/loading_screen.h"
 #include "screens/main_menu.h"
@@ -29,6 +33,41 @@ constexpr double kLoadingStuckSeconds = 8;
 constexpr int kLeaveFrames = 5 * kFramesPerSecond;
 // A menu tap may land in an input lock: it is tried this many times before giving up.
 constexpr int kMenuTries = 3;
+
+// The digits a gate's question spells, in the order asked ("Tap four, one, seven").
+std::vector<int> digitsAsked(const std::string& question) {
+    std::vector<int> digits;
+    std::string word;
+    auto take = [&] {
+        for (int digit = 0; digit < static_cast<int>(std::size(parental_gate_layout::kDigitWords)); ++digit) {
+            if (word == parental_gate_layout::kDigitWords[digit]) digits.push_back(digit);
+        }
+        word.clear();
+    };
+    for (const char c : question) {
+        if (c >= 'a' && c <= 'z') word += c;
+        else take();
+    }
+    take();
+    return digits;
+}
+
+// The key that shows the digit, read from its label.
+const engine::Node* keyShowing(const ParentalGate& gate, int digit) {
+    for (const engine::Sprite* key : gate.keys()) {
+        for (const auto& child : key->children()) {
+            const auto* label = dynamic_cast<const engine::Label*>(child.get());
+            if (label && label->string() == std::to_string(digit)) return key;
+        }
+    }
+    return nullptr;
+}
+
+ParentalGate* answeringGate() {
+    MainScreen* menu = runningLayer<MainScreen>();
+    ParentalGate* gate = menu ? menu->gate() : nullptr;
+    return gate && gate->isAnswering() ? gate : nullptr;
+}
 
 Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->contentSize();
@@ -116,6 +155,10 @@ void Autoplay::decide() {
     if (!Director::shared().runningScene() || runningLayer<First_Screen>()) {
         plan_.wait(kFramesPerSecond / 2);
     } else if (auto* menu = runningLayer<MainScreen>()) {
+        if (!gatePassed_) {
+            openCorner(0);
+            return;
+        }
         plan_.tap(centreOf(menu->playButton()));
         plan_.wait(kAnswerFrames);
     } else if (auto* characters = runningLayer<CharacterSelection>()) {
@@ -139,6 +182,56 @@ void Autoplay::decide() {
     } else {
         playLevel(whichLevel);
     }
+}
+
+// The menu ignores touches during its entrance: the corner button is tried again.
+void Autoplay::openCorner(int tries) {
+    MainScreen* menu = runningLayer<MainScreen>();
+    if (!menu) return;
+    plan_.tap(centreOf(menu->cornerButton()));
+    plan_.waitUntil([] { return answeringGate() != nullptr; }, kAnswerFrames, nullptr);
+    plan_.decide([this, tries] {
+        if (answeringGate()) answerGate();
+        else if (tries + 1 < kMenuTries) openCorner(tries + 1);
+        else finish(false, "autoplay: the grown-up's corner button opened no gate");
+    });
+}
+
+void Autoplay::answerGate() {
+    const ParentalGate* gate = answeringGate();
+    const std::vector<int> digits = digitsAsked(gate->question()->string());
+    if (digits.size() != static_cast<std::size_t>(parental_gate_layout::kAnswerLength)) {
+        finish(false, "autoplay: cannot read the gate's question \"" + gate->question()->string() + "\"");
+        return;
+    }
+    for (int digit : digits) {
+        const engine::Node* key = keyShowing(*gate, digit);
+        if (!key) {
+            finish(false, engine::log::format("autoplay: the gate has no key showing %d", digit));
+            return;
+        }
+        plan_.tap(centreOf(key));
+    }
+    const auto cornerReady = [] {
+        MainScreen* menu = runningLayer<MainScreen>();
+        GrownUpCorner* corner = menu ? menu->corner() : nullptr;
+        return corner && corner->closeButton()->parent()->scaleX() == 1;
+    };
+    plan_.waitUntil(cornerReady, kAnswerFrames,
+                    [this] { finish(false, "autoplay: the answered gate did not open the grown-up's corner"); });
+    plan_.decide([this] { closeCorner(); });
+}
+
+void Autoplay::closeCorner() {
+    MainScreen* menu = runningLayer<MainScreen>();
+    if (!menu || !menu->corner()) return;
+    plan_.tap(centreOf(menu->corner()->closeButton()));
+    plan_.waitUntil([] { MainScreen* m = runningLayer<MainScreen>(); return m && !m->corner(); }, kAnswerFrames,
+                    [this] { finish(false, "autoplay: the grown-up's corner did not close"); });
+    plan_.decide([this] {
+        gatePassed_ = true;
+        report_("passed the grown-ups' gate");
+    });
 }
 
 void Autoplay::playLevel(int level) {

@@ -8,7 +8,10 @@
 // its ways out are. The autoplay then leaves the level: by the next-level button when the
 // next level is built (the loading screen of that level follows; the last level's leads
 // back to the level select), else by the menu button and the exit prompt's Yes (the level
-// select follows). Once the screen that follows is up it reports "completed level N". It
+// select follows). Once the screen that follows is up it reports "completed level N".
+// Before the first level, on the main menu, it opens the grown-up's corner once through the
+// grown-ups' gate, reading the question off the gate's card and tapping the keys that show
+// its digits, as a parent would, and closes the card again. It
 // succeeds once every built level is completed, and fails when a level has no player,
 // cannot be reached, cannot be left or gets stuck.
 #include <functional>
@@ -89,6 +92,9 @@ private:
     void arriveAt(std::function<bool()> arrived, const char* where);
     void tapWhenThere(const LevelExits::Finder& button, const std::string& what, std::function<void()> then);
     void finish(bool ok, const std::string& line);
+    void openCorner(int tries);
+    void answerGate();
+    void closeCorner();
     int nextLevelToChoose() const;
 
     Report report_;
@@ -102,6 +108,7 @@ private:
     double loadingSince_ = -1;
     bool finished_ = false;
     bool failed_ = false;
+    bool gatePassed_ = false;
 };
 
 }  // namespace autoplay

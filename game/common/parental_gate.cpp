@@ -97,7 +97,7 @@ void ParentalGate::showEntry() {
 
 // Every touch is the gate's while it is open, whether it lands on a key or not.
 bool ParentalGate::touchBegan(Vec2 location) {
-    if (closed_ || panel_->scaleX() != 1) return true;
+    if (!isAnswering()) return true;
     if (hitTest(closeButton_, location)) {
         TapSound();
         close();

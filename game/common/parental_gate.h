@@ -31,6 +31,8 @@ public:
     const std::vector<engine::Sprite*>& keys() const { return keys_; }
     int wrongAnswers() const { return wrongAnswers_; }
     bool isClosed() const { return closed_; }
+    // Open and no longer popping up: its keys answer.
+    bool isAnswering() const { return !closed_ && panel_->scaleX() == 1; }
 
     void close();
 

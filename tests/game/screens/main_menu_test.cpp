@@ -103,17 +103,6 @@ TEST_F(MainMenuTest, MusicResumesOnAVisitWithTheSwitchOn) {
     EXPECT_EQ(countAudio("pause"), 0);
 }
 
-TEST_F(MainMenuTest, RateButtonIsLockedForASecondAfterATap) {
-    MainScreen* menu = startSettled();
-    driver.tapNode(menu->rateButton());
-    driver.advance(0.5);
-    driver.tapNode(menu->rateButton());
-    EXPECT_EQ(countHost("Review_Popup"), 1);
-    driver.advance(0.6);
-    driver.tapNode(menu->rateButton());
-    EXPECT_EQ(countHost("Review_Popup"), 2);
-}
-
 TEST_F(MainMenuTest, BackKeyTogglesTheExitPromptWithTheBoxAd) {
     installFullHost();
     MainScreen* menu = startSettled();

@@ -40,6 +40,7 @@ inline constexpr PlaceholderSize kPlaceholderSizes[] = {
     {"Load_Progress_1.png", 500, 60},
     {"Load_Progress_2.png", 480, 40},
     {"Hand_Indication.png", 80, 120},
+    {"CloseNormal.png", 60, 60},
 };
 
 inline constexpr const char* kPlaceholderImages[] = {
