@@ -65,7 +65,7 @@ GrownUpCorner::Volume GrownUpCorner::addVolume(const char* name, float y, int* p
     auto addKey = [&](float x, const char* sign) {
         Sprite* key = createSprite(panel_, L::kStepKey, Vec2{x, y} - centre, L::kStepKeyScale, L::kStepKeyScale, 0);
         const Size size = key->contentSize();
-        auto label = Label::create(sign, L::kFont, L::kRowTextSize / L::kStepKeyScale);
+        auto label = Label::create(sign, L::kFont, L::kStepSignSize);
         label->setTextColor(L::kTextColour);
         label->enableOutline(L::kOutlineColour, L::kOutlineWidth);
         label->setPosition({size.width / 2, size.height / 2});

@@ -27,7 +27,8 @@ inline constexpr int kOutlineWidth = 3;
 // Two volumes, in steps, each with a minus key, its value and a plus key.
 inline constexpr const char* kStepKey = "GrownUp_Key.png";
 inline constexpr float kStepKeyScale = 0.75f;
-inline constexpr float kMinusX = 430, kValueX = 526, kPlusX = 622;
+inline constexpr float kMinusX = 404, kValueX = 500, kPlusX = 596;
+inline constexpr float kStepSignSize = 84;  // the font's plus and minus are small for their size
 inline constexpr int kVolumeStep = 10;
 inline constexpr const char* kValueFormat = "%d%%";
 struct VolumeRow {

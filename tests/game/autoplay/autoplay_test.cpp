@@ -5,7 +5,9 @@
 #include "autoplay/gesture_plan.h"
 #include "input/events.h"
 #include "sched/scheduler.h"
+#include "common/trace.h"
 #include "screens/level_select.h"
+#include "screens/main_menu.h"
 #include "screens/loading_screen.h"
 #include "../support/game_test.h"
 
@@ -168,6 +170,27 @@ TEST_F(AutoplayTest, CompletesEveryBuiltLevelLeavingByTheNextLevelOnlyWhereItIsB
         expected.push_back("autoplay: all " + std::to_string(c.built.size()) + " built levels completed");
         EXPECT_EQ(reports, expected);
     }
+}
+
+// From the main menu: the corner is opened once through the gate, as a parent opens it, and
+// closed again before the levels; the menu's rating prompt is never asked for.
+TEST_F(AutoplayTest, PassesTheGateOnceFromTheMenuByItsKeys) {
+    std::vector<std::string> traced;
+    trace::setSink([&traced](const std::string& line) { traced.push_back(line); });
+    const LevelEntry table[] = {fakeRow(1)};
+    const ScopedLevelTable fakes(table);
+    run(MainScreen::createScene());
+    Autoplay player([this](const std::string& line) { reports.push_back(line); });
+    reports.clear();
+    play(player, 120);
+    trace::setSink(nullptr);
+    ASSERT_TRUE(player.finished()) << ::testing::PrintToString(reports);
+    EXPECT_EQ(player.exitStatus(), 0) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports, (std::vector<std::string>{"passed the grown-ups' gate", "completed level 1",
+                                                 "autoplay: all 1 built levels completed"}));
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), "gate passed"), 1);
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), "corner open"), 1);
+    EXPECT_EQ(countHost("Review_Popup"), 0);
 }
 
 // The real spa on the real assets: the autoplay plays it to its ending, then leaves it.
