@@ -4,6 +4,8 @@
 
 #include "action/action.h"
 #include "app/bridge.h"
+#include "app/player_options.h"
+#include "base/random.h"
 #include "screens/level_select.h"
 #include "../support/game_test.h"
 
@@ -162,6 +164,22 @@ TEST_F(HandIndicationTest, PraiseDrawsEveryVoiceAndNothingElse) {
     for (int i = 0; i < 400; ++i) hint->Apprisiation();
     const std::set<std::string> heard(audioLines.begin(), audioLines.end());
     EXPECT_EQ(heard, voices);
+}
+
+// With spoken praise off nothing is said, yet the voice is still drawn, so that a seeded run
+// plays the same with praise on or off.
+TEST_F(HandIndicationTest, PraiseTurnedOffIsSilentAndDrawsAsBefore) {
+    engine::Random::shared().seed(3);
+    hint->Apprisiation();
+    const int nextWithPraise = engine::Random::shared().intInRange(1, 1000000);
+    EXPECT_EQ(audioLines.size(), 1u);
+
+    clearRecords();
+    playerOptions.praiseVoices = false;
+    engine::Random::shared().seed(3);
+    hint->Apprisiation();
+    EXPECT_TRUE(audioLines.empty()) << ::testing::PrintToString(audioLines);
+    EXPECT_EQ(engine::Random::shared().intInRange(1, 1000000), nextWithPraise);
 }
 
 TEST_F(HandIndicationTest, ExitPromptIsBuiltSquashedOnTop) {
