@@ -40,6 +40,9 @@ struct LevelCase {
     std::optional<Vec2> to;    // where a drag ends; none: the hand shows a tap
     Vec2 hold;                 // a point held for ten seconds: the waiting tool, or a neutral spot
     std::function<bool(engine::Layer*)> followed;  // the step has begun once the hand was followed
+    // What the next hint, followed too, does (the choice after a category, the colour after
+    // its bottle); none: not checked.
+    std::function<bool(engine::Layer*)> followedAgain = {};
 };
 
 void PrintTo(const LevelCase& row, std::ostream* out) { *out << row.name; }
@@ -54,9 +57,17 @@ const LevelCase kCases[] = {
      Vec2{384 + 60, 414 + 100},  // the mask's middle, less the cream's stamp offset (-60, -100)
      {260, 134}, [](engine::Layer* l) { return as<BackSpaView>(l)->coverCount() > 0; }},
     {"makeup", [] { return MakeUpView::createScene(); }, 0.8f, std::nullopt, std::nullopt, kNeutral,
-     [](engine::Layer* l) { return as<MakeUpView>(l)->currentCategory() != 0; }},
+     [](engine::Layer* l) { return as<MakeUpView>(l)->currentCategory() != 0; },
+     [](engine::Layer* l) {
+         const auto* v = as<MakeUpView>(l);
+         return v->faceItem(v->currentCategory())->opacity() == 255;
+     }},
     {"dressup", [] { return DressupView::createScene(); }, 0.8f, std::nullopt, std::nullopt, kNeutral,
-     [](engine::Layer* l) { return as<DressupView>(l)->currentCategory() != 0; }},
+     [](engine::Layer* l) { return as<DressupView>(l)->currentCategory() != 0; },
+     [](engine::Layer* l) {
+         const auto* v = as<DressupView>(l);
+         return v->categoryChosen(v->currentCategory());
+     }},
     {"nailsalon cleaning",
      [] {
          WhichSubLevel = 1;
@@ -70,9 +81,21 @@ const LevelCase kCases[] = {
          return NailSalonView::createScene();
      },
      0.8f, Vec2{296, 31}, std::nullopt, kNeutral,
-     [](engine::Layer* l) { return as<NailSalonView>(l)->paintMode() == 1; }},
+     [](engine::Layer* l) { return as<NailSalonView>(l)->paintMode() == 1; },
+     // A colour, and the brush comes: the next hint is its drag onto a nail.
+     [](engine::Layer* l) {
+         const auto* v = as<NailSalonView>(l);
+         for (int k = 1; k <= 10; ++k) {
+             if (v->swatch(k)->opacity() == 254) return true;
+         }
+         return false;
+     }},
     {"pumpkin", [] { return PumpkinView::createScene(); }, 0.8f, std::nullopt, std::nullopt, kNeutral,
-     [](engine::Layer* l) { return as<PumpkinView>(l)->currentCategory() != 0; }},
+     [](engine::Layer* l) { return as<PumpkinView>(l)->currentCategory() != 0; },
+     [](engine::Layer* l) {
+         const auto* v = as<PumpkinView>(l);
+         return v->categoryChosen(v->currentCategory());
+     }},
     // The lollipop and the cocktail show their own hint again when a tool is let go, so
     // the held point there is neutral.
     {"lollipop", [] { return LollipopView::createScene(); }, 0.8f, Vec2{664, 277}, Vec2{543, 480}, kNeutral,
@@ -103,6 +126,11 @@ protected:
     bool handOut() const { return hand()->position() != Hand_Indication::kParked; }
     Vec2 handOnScreen() const { return hand()->parent()->convertToWorldSpace(hand()->position()); }
     double now() const { return engine::Director::shared().time(); }
+    bool handWithin(double seconds) {
+        const double from = now();
+        while (!handOut() && now() - from < seconds) driver.frames(1);
+        return handOut();
+    }
 
     Activity* level = nullptr;
 };
@@ -111,12 +139,13 @@ TEST_P(IdleHint, ComesAfterSixIdleSecondsNeverWhileAFingerIsDownAndFollowingItDo
     const LevelCase& row = GetParam();
     start();
 
-    // Playing: a finger held (and moving a little) for ten seconds; no hand.
+    // Playing: a finger held for ten seconds, moving a little and then still; no hand.
     driver.touchDown(onScreen(row.hold));
     const double held = now();
     bool shownWhileHeld = false;
     for (int i = 0; now() - held < kHeldSeconds; ++i) {
-        driver.touchMove(onScreen(row.hold) + Vec2{float(i % 2), 0});
+        if (i < 10) driver.touchMove(onScreen(row.hold) + Vec2{float(i % 2), 0});
+        else driver.frames(1);
         shownWhileHeld = shownWhileHeld || handOut();
     }
     EXPECT_FALSE(shownWhileHeld);
@@ -160,6 +189,20 @@ TEST_P(IdleHint, ComesAfterSixIdleSecondsNeverWhileAFingerIsDownAndFollowingItDo
     driver.touchUp(end);
     driver.advance(1.5);
     EXPECT_TRUE(row.followed(level));
+    if (!row.followedAgain) return;
+
+    // The next hint, after the step's own animation; followed as well.
+    ASSERT_TRUE(handWithin(kIdleSeconds + 3));  // later when the step's animation holds input
+    const Vec2 next = handOnScreen();
+    driver.advance(0.5);
+    const bool drags = handOnScreen().distance(next) > 20;
+    if (drags) driver.advance(0.6);
+    const Vec2 nextEnd = drags ? handOnScreen() : next;
+    driver.touchDown(next);
+    for (int i = 1; drags && i <= 30; ++i) driver.touchMove(next + (nextEnd - next) * (i / 30.0f));
+    driver.touchUp(nextEnd);
+    driver.advance(1.5);
+    EXPECT_TRUE(row.followedAgain(level));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, IdleHint, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<LevelCase>& param) {
