@@ -103,6 +103,12 @@ Vec2 Activity::inLayer(const Node* node) const {
     return parent ? convertToNodeSpace(parent->convertToWorldSpace(node->position())) : node->position();
 }
 
+Vec2 Activity::middleInLayer(const Node* node) const {
+    const Node* parent = node->parent();
+    const Vec2 middle = node->boundingBox().center();
+    return parent ? convertToNodeSpace(parent->convertToWorldSpace(middle)) : middle;
+}
+
 bool Activity::isInputLocked() const { return lock_ && isRunningAnyAction(lock_); }
 
 bool Activity::began(Vec2 world) {

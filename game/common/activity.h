@@ -79,6 +79,8 @@ public:
     // Where a node's anchor lies in the layer's space, however deep the node sits (a
     // scroll view's content, a pop-up).
     engine::Vec2 inLayer(const engine::Node* node) const;
+    // The middle of what a node shows, in the layer's space: where a tap on it is shown.
+    engine::Vec2 middleInLayer(const engine::Node* node) const;
 
     void onExit() override;
 

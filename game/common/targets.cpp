@@ -41,7 +41,7 @@ bool showsIn(const ScrollView* view, const Node* item) {
     for (const Node* up = view; up; up = up->parent()) {
         if (!up->isVisible()) return false;
     }
-    return view->containsWorldPoint(item->parent()->convertToWorldSpace(item->position()));
+    return view->containsWorldPoint(item->parent()->convertToWorldSpace(item->boundingBox().center()));
 }
 
 bool dropOnto(Node* item, const Node* slot, Vec2 home, double seconds) {

@@ -60,7 +60,7 @@ private:
     engine::Vec2 start_;
 };
 
-// True when the node's anchor shows inside the view (the view visible and at rest): a
+// True when the node's middle shows inside the view (the view visible and at rest): a
 // choice the finger can be shown.
 bool showsIn(const engine::ScrollView* view, const engine::Node* item);
 

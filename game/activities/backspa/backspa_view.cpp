@@ -171,7 +171,8 @@ std::optional<HintDrag> BackSpaView::idleHint() const {
                 const Sprite* pimple = popupPimple(k);
                 switch (n) {
                     case 1:
-                        if (pimple->opacity() == kEnabled) return HintDrag{inLayer(tool), inLayer(pimple) - L::kSprayReach};
+                        if (pimple->opacity() == kEnabled)
+                            return HintDrag{inLayer(tool), inLayer(pimple) - L::kSprayReach};
                         break;
                     case 2:
                         if (pimple->opacity() == L::kSprayedOpacity)
@@ -196,7 +197,7 @@ std::optional<HintDrag> BackSpaView::idleHint() const {
         switch (n) {
             case kCream: return HintDrag{tool->position(), mask_->position() - L::kCreamRub.stampOffset};
             case kTowel: return HintDrag{tool->position(), mask_->position() - L::kTowelRub.stampOffset};
-            case kPimplePopup: return HintDrag::tapOn(tool->position());
+            case kPimplePopup: return HintDrag::tapOn(middleInLayer(tool));
             default:
                 for (const Sprite* piece : backPieces_) {
                     if (piece->opacity() == 0 && piece->tag() == L::kNextPieceTag)

@@ -273,12 +273,13 @@ std::optional<HintDrag> DressupView::idleHint() const {
     if (isRunningAnyAction(itemPanel_)) return std::nullopt;
     const int k = currentCategory_;
     if (k != 0 && !categoryChosen_[k - 1]) {
-        const PushButton* item = firstShownIn(itemScroll(k), itemButtons_[k - 1], [](const PushButton*) { return true; });
-        if (item) return HintDrag::tapOn(inLayer(item));
+        const PushButton* item =
+            firstShownIn(itemScroll(k), itemButtons_[k - 1], [](const PushButton*) { return true; });
+        if (item) return HintDrag::tapOn(middleInLayer(item));
     }
     for (int c = 1; c <= kCategoryCount; ++c) {
         if (categoryChosen_[c - 1] || c == k) continue;
-        if (showsIn(mainScroll_, categoryButton(c))) return HintDrag::tapOn(inLayer(categoryButton(c)));
+        if (showsIn(mainScroll_, categoryButton(c))) return HintDrag::tapOn(middleInLayer(categoryButton(c)));
     }
     return std::nullopt;
 }

@@ -106,15 +106,16 @@ std::optional<HintDrag> LollipopView::idleHint() const {
     if (pouringTool_ != kNoTool || draggedTool != kNoTool || completionDue_) return std::nullopt;
     auto still = [](const Node* node) { return node && node->isVisible() && !isRunningAnyAction(node); };
     if (currentStep == 7 && freezerPlate_->tag() != L::kUsedTag) {
-        return still(freezerPlate_) ? std::optional(HintDrag::tapOn(inLayer(freezerPlate_))) : std::nullopt;
+        return still(freezerPlate_) ? std::optional(HintDrag::tapOn(middleInLayer(freezerPlate_))) : std::nullopt;
     }
     if (view3Layer_ && decorCategory != L::kNoItem) {
         if (!decorImages_[decorCategory]->isVisible()) {
             const Sprite* item = itemThumbs_[decorCategory][0];
-            return still(item) ? std::optional(HintDrag::tapOn(inLayer(item))) : std::nullopt;
+            return still(item) ? std::optional(HintDrag::tapOn(middleInLayer(item))) : std::nullopt;
         }
         for (int c = 0; c < kCategoryCount; ++c) {
-            if (!decorImages_[c]->isVisible() && still(categoryThumbs_[c])) return HintDrag::tapOn(inLayer(categoryThumbs_[c]));
+            if (!decorImages_[c]->isVisible() && still(categoryThumbs_[c]))
+                return HintDrag::tapOn(middleInLayer(categoryThumbs_[c]));
         }
         return std::nullopt;
     }

@@ -312,12 +312,13 @@ std::optional<HintDrag> MakeUpView::idleHint() const {
     if (k != 0 && sidePanelShown_ && faceItem(k)->opacity() != L::kPicked) {
         const Sprite* item =
             firstShownIn(itemList_, itemButtons_, [](const Sprite* n) { return n->opacity() == L::kChoosable; });
-        return item ? std::optional(HintDrag::tapOn(inLayer(item))) : std::nullopt;
+        return item ? std::optional(HintDrag::tapOn(middleInLayer(item))) : std::nullopt;
     }
     for (int c = 1; c <= kCategoryCount; ++c) {
         if (faceItem(c)->opacity() == L::kPicked) continue;
         const Sprite* button = categoryButton(c);
-        if (button->opacity() == L::kChoosable && showsIn(toolStrip_, button)) return HintDrag::tapOn(inLayer(button));
+        if (button->opacity() == L::kChoosable && showsIn(toolStrip_, button))
+            return HintDrag::tapOn(middleInLayer(button));
     }
     return std::nullopt;
 }

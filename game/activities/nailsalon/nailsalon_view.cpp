@@ -333,15 +333,16 @@ std::optional<HintDrag> NailSalonView::cleaningHint() const {
 std::optional<HintDrag> NailSalonView::paintingHint() const {
     if (doneShown_) {
         if (doneTapped_ || !doneButton_->isVisible() || doneButton_->opacity() != L::kEnabled) return std::nullopt;
-        return HintDrag::tapOn(doneButton_->position());
+        return HintDrag::tapOn(middleInLayer(doneButton_));
     }
     if (isRunningAnyAction(sidePanel_)) return std::nullopt;
     // The bottle of the mode still to be done: colours until the nails are painted.
     const int mode = painted_ ? 2 : 1;
     const Sprite* wanted = bottle(mode);
     if (paintMode_ != mode) {
-        if (wanted->opacity() != L::kEnabled || wanted->position().distance(L::kBottles[mode - 1]) > 0.5f) return std::nullopt;
-        return HintDrag::tapOn(wanted->position());
+        const bool landed = wanted->position().distance(L::kBottles[mode - 1]) < 0.5f;
+        if (wanted->opacity() != L::kEnabled || !landed) return std::nullopt;
+        return HintDrag::tapOn(middleInLayer(wanted));
     }
     if (mode == 1 && brush_->position().distance(L::kBrush.position) < 0.5f && brush_->opacity() == L::kEnabled &&
         brush_->tag() != L::kHeldTag) {
@@ -350,7 +351,7 @@ std::optional<HintDrag> NailSalonView::paintingHint() const {
     const Sprite* swatch =
         firstShownIn(swatchList_, swatches_, [](const Sprite* s) { return s->opacity() == L::kEnabled; });
     if (!swatch) return std::nullopt;
-    return HintDrag::tapOn(inLayer(swatch));
+    return HintDrag::tapOn(middleInLayer(swatch));
 }
 
 // --- touches ----------------------------------------------------------------------------------------

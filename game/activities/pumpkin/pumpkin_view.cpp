@@ -198,11 +198,11 @@ std::optional<HintDrag> PumpkinView::idleHint() const {
     const int k = currentCategory_;
     if (k != 0 && !categoryChosen_[k - 1]) {
         const Sprite* item = firstShownIn(itemScrolls_[k - 1], itemButtons_[k - 1], [](const Sprite*) { return true; });
-        if (item) return HintDrag::tapOn(inLayer(item));
+        if (item) return HintDrag::tapOn(middleInLayer(item));
     }
     for (int c = 1; c <= kCategoryCount; ++c) {
         if (categoryChosen_[c - 1] || c == k) continue;
-        if (showsIn(mainScroll_, categoryButton(c))) return HintDrag::tapOn(inLayer(categoryButton(c)));
+        if (showsIn(mainScroll_, categoryButton(c))) return HintDrag::tapOn(middleInLayer(categoryButton(c)));
     }
     return std::nullopt;
 }
