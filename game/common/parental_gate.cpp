@@ -61,6 +61,7 @@ ParentalGate::ParentalGate(Passed onPassed) : onPassed_(std::move(onPassed)) {
 
     drawQuestion();
     audio().playEffect(L::kVoice);
+    trace::gateOpened();
 
     TouchHandlers handlers;
     handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };

@@ -18,6 +18,7 @@ bool enabled() { return static_cast<bool>(sink()); }
 
 void stepCompleted(int level, int step) { write(engine::log::format("step level %d step %d", level, step)); }
 void levelEnded(int level) { write(engine::log::format("ending level %d", level)); }
+void gateOpened() { write("gate open"); }
 void gatePassed() { write("gate passed"); }
 void cornerOpened() { write("corner open"); }
 void sceneChanged(const std::string& screen, int level) {

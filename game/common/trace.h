@@ -18,6 +18,8 @@ bool enabled();
 void stepCompleted(int level, int step);
 // "ending level L"
 void levelEnded(int level);
+// "gate open": the grown-ups' gate was opened.
+void gateOpened();
 // "gate passed": the grown-ups' gate was answered right.
 void gatePassed();
 // "corner open": the grown-up's settings card was opened.
