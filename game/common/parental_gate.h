@@ -15,6 +15,11 @@
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
+// A listener holds one touch at a time: these take (and drop) every further finger that
+// lands while others are down, so that none of them reaches the screen below `popUp`.
+// Added before the pop-up's own listener, they hear only what it cannot take.
+void shieldExtraFingers(engine::Node* popUp);
+
 class ParentalGate : public engine::Layer {
 public:
     using Passed = std::function<void()>;

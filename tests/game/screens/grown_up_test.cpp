@@ -153,6 +153,38 @@ TEST_F(GrownUpTest, WhileTheGateIsOpenNothingBelowAnswers) {
     EXPECT_TRUE(menu->exitPromptOpen());
 }
 
+// One finger held on the card, others tap the menu's buttons around it: none reaches them,
+// nor presses a key.
+TEST_F(GrownUpTest, FingersBesideAHeldOneReachNothingBelow) {
+    for (bool cornerCard : {false, true}) {
+        SCOPED_TRACE(cornerCard ? "the corner's card" : "the gate");
+        MainScreen* menu = startSettled();
+        ParentalGate* gate = openGate(menu, menu->cornerButton());
+        ASSERT_NE(gate, nullptr);
+        if (cornerCard) {
+            answerRight(gate);
+            driver.advance(0.3);
+            ASSERT_NE(menu->corner(), nullptr);
+        }
+        clearRecords();
+        driver.touchDown({384, 512}, 0);
+        int finger = 1;
+        for (const Node* below : {menu->playButton(), menu->soundButton(), menu->cornerButton(), menu->playButton()}) {
+            driver.touchDown(engine::testkit::Driver::worldCenter(below), finger++);
+        }
+        if (!cornerCard) driver.touchDown(engine::testkit::Driver::worldCenter(keyFor(gate, 5)), finger++);
+        EXPECT_EQ(menu->playButton()->opacity(), 255);
+        EXPECT_EQ(sound, 0);
+        EXPECT_TRUE(audioLines.empty()) << ::testing::PrintToString(audioLines);
+        if (!cornerCard) EXPECT_EQ(gate->entry()->string(), "_ _ _");
+        for (int k = 0; k < finger; ++k) driver.touchUp({384, 512}, k);
+        if (cornerCard) driver.back();
+        else driver.tapNode(gate->closeButton());
+        driver.advance(1.1);
+        clearRecords();
+    }
+}
+
 TEST_F(GrownUpTest, EachWrongAnswerAsksAgainAndTheThirdClosesTheGate) {
     MainScreen* menu = startSettled();
     ParentalGate* gate = openGate(menu, menu->cornerButton());
@@ -287,6 +319,11 @@ TEST_F(GrownUpTest, TheCornerOpensOnlyThroughTheGateAndItsChangesApplyAtOnce) {
 }
 
 TEST_F(GrownUpTest, ClosingTheCornerStoresItsChoicesBesideTheLaunchKeys) {
+    // The store is process-wide and keeps the folder of its first use: CTest gives each
+    // case a process of its own.
+    if (engine::Settings::shared().path() != folder_ / "data" + "/" + engine::Settings::kFileName) {
+        GTEST_SKIP() << "needs its own process";
+    }
     MainScreen* menu = startSettled();
     engine::Settings::shared().setBool("isFirst", true);
     for (auto closeIt : {+[](engine::testkit::Driver& d, GrownUpCorner* c) { d.tapNode(c->closeButton()); },
