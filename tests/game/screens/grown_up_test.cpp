@@ -176,10 +176,15 @@ TEST_F(GrownUpTest, FingersBesideAHeldOneReachNothingBelow) {
         EXPECT_EQ(menu->playButton()->opacity(), 255);
         EXPECT_EQ(sound, 0);
         EXPECT_TRUE(audioLines.empty()) << ::testing::PrintToString(audioLines);
-        if (!cornerCard) EXPECT_EQ(gate->entry()->string(), "_ _ _");
+        if (!cornerCard) {
+            EXPECT_EQ(gate->entry()->string(), "_ _ _");
+        }
         for (int k = 0; k < finger; ++k) driver.touchUp({384, 512}, k);
-        if (cornerCard) driver.back();
-        else driver.tapNode(gate->closeButton());
+        if (cornerCard) {
+            driver.back();
+        } else {
+            driver.tapNode(gate->closeButton());
+        }
         driver.advance(1.1);
         clearRecords();
     }
