@@ -75,6 +75,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::vector<engine::Node*> panelsOfLook() const override;
 
 private:
     void buildMainView();

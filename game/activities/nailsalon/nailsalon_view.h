@@ -88,6 +88,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::vector<engine::Node*> panelsOfLook() const override;
     bool holdsTool() const override;
 
 private:
@@ -161,6 +162,7 @@ private:
     engine::Sprite* brush_ = nullptr;
     engine::Sprite* brushColour_ = nullptr;
     engine::ParticleSystem* magicSparkle_ = nullptr;
+    engine::Sprite* paintingPanel_ = nullptr;
     engine::Sprite* sidePanel_ = nullptr;
     engine::ScrollView* swatchList_ = nullptr;
     std::array<engine::Sprite*, nailsalon_layout::kSwatchCount> swatches_{};
