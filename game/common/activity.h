@@ -10,6 +10,8 @@
 // - opening the exit prompt, and a cancelled touch, end the level's touch once;
 // - once the next-level button is tapped, the menu button and back key do nothing;
 // - leaving the activity stops its sound effects and closes a prompt left open;
+// - at the ending, a camera beside the next-level button keeps a picture of the finished
+//   look (common/look_camera.h), with the level's panelsOfLook() left out;
 // - when nothing has happened for a while and the level names a drag to show (a waiting
 //   tool and its target), the hint overlay's hand shows it once; a touch stops it.
 //
