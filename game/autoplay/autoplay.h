@@ -5,10 +5,12 @@
 //
 // The navigation screens are played here; each level has its own player in its row of
 // the level table (app/levels.cpp), which plays the level to its ending and says where
-// its ways out are. The autoplay then leaves the level: by the next-level button when the
-// next level is built (the loading screen of that level follows; the last level's leads
-// back to the level select), else by the menu button and the exit prompt's Yes (the level
-// select follows). Once the screen that follows is up it reports "completed level N".
+// its ways out are. Where the level has a camera beside its next-level button, the
+// autoplay takes a picture of the finished look first. It then leaves the level: by the
+// next-level button when the next level is built (the loading screen of that level
+// follows; the last level's leads back to the level select), else by the menu button and
+// the exit prompt's Yes (the level select follows). Once the screen that follows is up it
+// reports "completed level N".
 // Before the first level, on the main menu, it opens the grown-up's corner once through the
 // grown-ups' gate, reading the question off the gate's card and tapping the keys that show
 // its digits, as a parent would, and closes the card again. It
@@ -87,6 +89,8 @@ private:
     void decide();
     void playLevel(int level);
     void leaveLevel();
+    void takePicture(int tries, std::function<void()> then);
+    void leaveByItsWay();
     void openPrompt(int tries);
     void arriveAtLevelSelect();
     void arriveAt(std::function<bool()> arrived, const char* where);
