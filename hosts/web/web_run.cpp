@@ -54,6 +54,13 @@ EM_JS(void, gv_offer_download, (const char* name, const unsigned char* bytes, in
     link.click();
     setTimeout(function() { URL.revokeObjectURL(link.href); link.remove(); }, 60000);
 });
+// What the page's tests read: the virtual clock and each frame's own work, in ms.
+EM_JS(void, gv_report_frame, (double virtualSeconds, double workMs, int scene), {
+    Module.gvTime = virtualSeconds;
+    Module.gvScene = scene;
+    var times = Module.gvFrameMs || (Module.gvFrameMs = []);
+    if (times.length < 20000) times.push(workMs);
+});
 EM_JS(void, gv_run_finished, (int status), {
     Module.gvExitStatus = status;
     if (Module.print) Module.print("exit status " + status);
@@ -73,6 +80,10 @@ private:
     void handle(const engine::PlatformEvent& event);
     void feed(const SyntheticEvent& event);
     void step(double interval);
+    // --seconds: the run stops at that virtual time, its last frame left on the canvas.
+    bool timeIsUp() const {
+        return options_.host.seconds && engine::Director::shared().time() + 1e-9 >= *options_.host.seconds;
+    }
     void noticeSceneChange();
     void offerPicture(const std::vector<std::string>& arguments);
 
@@ -181,15 +192,16 @@ void WebRun::frame() {
         owed_ = std::min(owed_ - frames * interval, interval);
     }
     realLast_ = now;
-    for (int i = 0; i < frames && !finished_; ++i) step(interval);
+    for (int i = 0; i < frames && !finished_ && !timeIsUp(); ++i) step(interval);
     if (director.isAnimating()) director.draw(*ctx_);
     host_->update();
+    gv_report_frame(director.time(), (engine::Clock::nowSeconds() - now) * 1000.0, int(director.sceneChanges()));
 
     if (now - lastSync_ >= kStorageSyncSeconds) {
         lastSync_ = now;
         gv_storage_sync();
     }
-    if (director.hasEnded()) finish(kExitOk);
+    if (director.hasEnded() || timeIsUp()) finish(kExitOk);
     else if (input_ && input_->finished()) finish(input_->exitStatus());
 }
 
