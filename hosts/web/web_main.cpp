@@ -65,6 +65,9 @@ int main() {
         input = std::make_unique<host::Monkey>(*options.host.monkeySeed, options.host.monkeyEvents,
                                                host::gameMonkeyHooks(app));
     if (options.host.autoplay) input = std::make_unique<host::AutoplaySource>();
-    host::startWebRun(options, app, hooks, std::move(input));
+    const host::LevelLoading levelLoading = [] {
+        return host::Monkey::layerName().screen == "LoadingScreen" ? whichLevel : 0;
+    };
+    host::startWebRun(options, app, hooks, levelLoading, std::move(input));
     return 0;
 }

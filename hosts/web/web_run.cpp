@@ -1,6 +1,7 @@
 #include "web_run.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,12 @@ constexpr const char* kWritableDir = "/data/";
 constexpr double kStorageSyncSeconds = 1.0;
 constexpr int kMaxCatchUpFrames = 5;
 constexpr int kMaxPictureBytes = 32 << 20;
+constexpr int kLevelPacks = 9;  // "level1" to "level9"
+
+bool packIsReady(int level) {
+    struct stat st {};
+    return stat(engine::log::format("/packs/level%d.ready", level).c_str(), &st) == 0;
+}
 
 EM_JS(void, gv_storage_sync, (), {
     if (Module.gvSyncing) { Module.gvSyncAgain = true; return; }
@@ -43,6 +50,17 @@ EM_JS(void, gv_storage_sync, (), {
         if (error) console.warn("cannot save to the browser storage: " + error);
         if (Module.gvSyncAgain) { Module.gvSyncAgain = false; _gv_storage_sync_again(); }
     });
+});
+// Adds the pack's loader to the page once; it fetches the data and mounts the files.
+EM_JS(void, gv_request_pack, (const char* name), {
+    var pack = UTF8ToString(name);
+    var asked = Module.gvPacksAsked || (Module.gvPacksAsked = {});
+    if (asked[pack]) return;
+    asked[pack] = true;
+    var script = document.createElement("script");
+    script.src = "packs/" + pack + ".js";
+    script.onerror = function() { console.warn("cannot load the pack " + pack); };
+    document.body.append(script);
 });
 EM_JS(void, gv_offer_download, (const char* name, const unsigned char* bytes, int size), {
     var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: "image/png"});
@@ -68,9 +86,9 @@ EM_JS(void, gv_run_finished, (int status), {
 
 class WebRun {
 public:
-    WebRun(const WebOptions& options, engine::Application& app, const GameHooks& hooks,
+    WebRun(const WebOptions& options, engine::Application& app, const GameHooks& hooks, LevelLoading levelLoading,
            std::unique_ptr<InputSource> input)
-        : options_(options), app_(app), hooks_(hooks), input_(std::move(input)) {}
+        : options_(options), app_(app), hooks_(hooks), levelLoading_(std::move(levelLoading)), input_(std::move(input)) {}
 
     bool start();
     void frame();
@@ -86,10 +104,15 @@ private:
     }
     void noticeSceneChange();
     void offerPicture(const std::vector<std::string>& arguments);
+    // Asks for the packs; false while the running loading screen's pack is missing.
+    bool packsAllowStepping();
+
+    int packsAsked_ = 0;  // levels 1 to this have been asked for in the background
 
     WebOptions options_;
     engine::Application& app_;
     GameHooks hooks_;
+    LevelLoading levelLoading_;
     std::unique_ptr<InputSource> input_;
 
     std::unique_ptr<engine::Window> window_;
@@ -192,6 +215,7 @@ void WebRun::frame() {
         owed_ = std::min(owed_ - frames * interval, interval);
     }
     realLast_ = now;
+    if (!packsAllowStepping()) frames = 0;
     for (int i = 0; i < frames && !finished_ && !timeIsUp(); ++i) step(interval);
     if (director.isAnimating()) director.draw(*ctx_);
     host_->update();
@@ -203,6 +227,20 @@ void WebRun::frame() {
     }
     if (director.hasEnded() || timeIsUp()) finish(kExitOk);
     else if (input_ && input_->finished()) finish(input_->exitStatus());
+}
+
+bool WebRun::packsAllowStepping() {
+    const int loading = levelLoading_ ? levelLoading_() : 0;
+    if (loading >= 1 && loading <= kLevelPacks) gv_request_pack(engine::log::format("level%d", loading).c_str());
+    // One background pack at a time, after the one asked for last has arrived.
+    if (packsAsked_ < kLevelPacks && (packsAsked_ == 0 || packIsReady(packsAsked_))) {
+        ++packsAsked_;
+        gv_request_pack(engine::log::format("level%d", packsAsked_).c_str());
+    }
+    if (loading < 1 || loading > kLevelPacks || packIsReady(loading)) return true;
+    realLast_ = engine::Clock::nowSeconds();  // the wait is not played afterwards
+    owed_ = 0;
+    return false;
 }
 
 void WebRun::step(double interval) {
@@ -277,9 +315,9 @@ void WebRun::feed(const SyntheticEvent& event) {
 }  // namespace
 
 void startWebRun(const WebOptions& options, engine::Application& app, const GameHooks& hooks,
-                 std::unique_ptr<InputSource> input) {
+                 LevelLoading levelLoading, std::unique_ptr<InputSource> input) {
     static std::unique_ptr<WebRun> run;  // lives as long as the page
-    run = std::make_unique<WebRun>(options, app, hooks, std::move(input));
+    run = std::make_unique<WebRun>(options, app, hooks, std::move(levelLoading), std::move(input));
     if (!run->start()) {
         gv_run_finished(kExitFailed);
         return;

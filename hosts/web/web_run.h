@@ -7,6 +7,7 @@
 // (as the desktop window does); with a speed of N it steps exactly N frames of the virtual
 // clock instead, drawing only the last, so that scripted runs go faster than real time.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +32,18 @@ struct ParsedWebOptions {
 };
 ParsedWebOptions parseWebQuery(std::string_view query);
 
+// The level whose loading screen is running, or 0: its pack must be there before the
+// loading screen may end.
+using LevelLoading = std::function<int()>;
+
 // Starts the loop; it runs until the game ends or the input source has finished, then
 // writes "exit status N" to the page's log.
+//
+// The shell's pack is loaded with the program; each level's pack ("levelN") is asked for
+// when its loading screen starts, and the others one at a time after it, so that every
+// level has its pictures by the time it is played (and offline, from the page's cache).
+// While a loading screen's pack is still on its way the game is drawn but not stepped.
 void startWebRun(const WebOptions& options, engine::Application& app, const GameHooks& hooks,
-                 std::unique_ptr<InputSource> input);
+                 LevelLoading levelLoading, std::unique_ptr<InputSource> input);
 
 }  // namespace host

@@ -12,6 +12,8 @@
   }
   window.Module = {
     canvas: document.getElementById('canvas'),
+    // The asset packs' data sit beside their loaders.
+    locateFile: function(path, prefix) { return (prefix || '') + (/\.data$/.test(path) ? 'packs/' : '') + path; },
     print: function(line) { console.log(line); append(line); },
     printErr: function(line) { console.warn(line); append(line); },
     onRuntimeInitialized: function() {

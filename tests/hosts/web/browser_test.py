@@ -100,6 +100,8 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(status, "0", log[-2000:])
         for level in range(1, LEVELS + 1):
             self.assertIn(f"completed level {level}\n", log)
+        # Every picture and sound of every level came with the packs.
+        self.assertNotIn("missing asset", log)
 
     def test_main_menu_matches_the_desktop(self):
         self.open("?seed=1&seconds=10&speed=4")
