@@ -173,6 +173,26 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.page.wait_for(f"({LOG}).includes('scene First_Screen')", 60))
         self.assertEqual(self.page.evaluate(read), saved)
 
+    def test_plays_offline_after_the_first_visit(self):
+        handler = functools.partial(QuietHandler, directory=SITE)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+        try:
+            self.page.navigate(base)
+            cached = ("navigator.serviceWorker.ready.then(() => caches.open('gloamveil-1'))"
+                      ".then(c => c.keys()).then(k => k.length)")
+            # The shell's ten files and two per level.
+            self.assertTrue(self.page.wait_for(f"{cached}.then(n => n >= {10 + 2 * LEVELS})", 120))
+        finally:
+            server.shutdown()
+            server.server_close()
+        # No server any more: the page, the program and the packs come from the cache.
+        self.page.navigate(base + "?autoplay&seed=1&speed=32")
+        self.assertTrue(self.page.wait_for(f"({LOG}).includes('completed level 2')", 240),
+                        "offline: " + self.log()[-1500:])
+        self.assertNotIn("missing asset", self.log())
+
 
 if __name__ == "__main__":
     try:
