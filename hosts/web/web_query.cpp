@@ -43,6 +43,7 @@ ParsedWebOptions parseWebQuery(std::string_view query) {
         const std::size_t eq = part.find('=');
         const std::string name = unescape(part.substr(0, eq));
         const std::string value = eq == std::string_view::npos ? std::string() : unescape(part.substr(eq + 1));
+        if (name == "no-offline") continue;  // the page's own: no service worker
         if (name == "speed") {
             int speed = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), speed);

@@ -74,6 +74,7 @@ EM_JS(void, gv_offer_download, (const char* name, const unsigned char* bytes, in
 });
 // What the page's tests read: the virtual clock and each frame's own work, in ms.
 EM_JS(void, gv_report_frame, (double virtualSeconds, double workMs, int scene), {
+    if (Module.gvFirstFrameMs === undefined) Module.gvFirstFrameMs = performance.now();
     Module.gvTime = virtualSeconds;
     Module.gvScene = scene;
     var times = Module.gvFrameMs || (Module.gvFrameMs = []);

@@ -25,7 +25,8 @@ struct WebOptions {
 
 // The page's address query ("?autoplay&monkey=3&events=500&speed=8") as options: each
 // "name" or "name=value" is the desktop program's "--name [value]"; "speed" is the page's
-// own. error is empty when every part is understood.
+// own, and "no-offline" (no service worker) the page script's. error is empty when every
+// part is understood.
 struct ParsedWebOptions {
     WebOptions options;
     std::string error;
