@@ -165,6 +165,11 @@ class BrowserTest(unittest.TestCase):
         self.open("?seed=1&trace")
         self.assertTrue(self.page.wait_for(f"({LOG}).includes('scene MainScreen')", 60))
         time.sleep(2.5)  # the writable folder reaches the browser's storage every second
+        # The browser decoded the game's MP3s itself: the menu's music at least, and none failed.
+        decoded = self.page.evaluate("(function(){var s=Object.values(Module.gvAudio.sounds);"
+                                     "return [s.filter(x=>x.buffer).length, s.filter(x=>x.failed).length];})()")
+        self.assertGreater(decoded[0], 0)
+        self.assertEqual(decoded[1], 0)
         saved = self.page.evaluate(read)
         self.assertIsNotNone(saved)
         self.assertRegex(saved[0], r"(?m)^isFirst=1$")
