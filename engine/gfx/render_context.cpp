@@ -499,6 +499,20 @@ void RenderContext::popTarget() {
     m.applyTarget();
 }
 
+bool RenderContext::copyPixels(const RenderTarget& from, RenderTarget& to) {
+    if (&from == &to) return true;
+    if (from.width() != to.width() || from.height() != to.height() || from.format() != to.format()) return false;
+    flush();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, from.framebuffer());
+    gl::bindTexture(to.texture()->glName());
+    // Reads ignore the scissor and the stencil, so what is open around us does not matter.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, from.width(), from.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return gl::checkErrors("render target copy");
+}
+
 RenderTarget* RenderContext::offscreen(int index) {
     Impl& m = *impl_;
     if (index < 0 || index >= kOffscreenTargets || m.frameWidth <= 0) return nullptr;
