@@ -149,6 +149,13 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
     const auto picture = engine::pngSize(bytes);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(*picture, (engine::ImageSize{768, 1024}));
+    // The menu button (layer (68, -90), so design y 512 - 0.7 * 602) is left out: the
+    // photo shows the brown floor there, not the button's teal.
+    const auto photoPixels = engine::decodePng(bytes);
+    ASSERT_TRUE(photoPixels);
+    const engine::Color4B underMenu = photoPixels->at(68, 1024 - 91);
+    EXPECT_GT(underMenu.r, underMenu.b) << "the menu button is in the saved picture";
+    EXPECT_TRUE(view->menuButton()->isVisible());
     // The images on screen keep their one texture: the cache still hands out the same one.
     EXPECT_EQ(engine::TextureCache::shared().get("ColorView_BG.png"), view->background()->texture());
     EXPECT_LE(engine::TextureCache::shared().size(), texturesBefore);
