@@ -2,12 +2,20 @@
 
 #include "action/action.h"
 #include "audio/audio.h"
+#include "common/handedness.h"
 
 using namespace engine;
 
 void DraggedTool::pickUp(Sprite* tool, Vec2 point, const ToolGrip& grip) {
     tool_ = tool;
     grip_ = grip;
+    if (isLeftHanded()) {
+        // The tool sits on the finger's other side; its image is not flipped, so the probe
+        // keeps its place on the image and moves with it.
+        const float shift = -2 * grip.toolOffset.x;
+        grip_.toolOffset.x += shift;
+        grip_.probeOffset.x += shift;
+    }
     probe_->setScale(grip.probeScale);
     if (grip.heldSound) audio().playEffect(grip.heldSound, true);
     tool_->setPosition(point);

@@ -75,6 +75,13 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override {
+        return currentTool_ == kCream || currentTool_ == kTowel || currentTool_ == kStones || popupTool_ != 0;
+    }
+    const char* heldToolName() const override {
+        if (popupTool_ != 0) return backspa_layout::kPopupToolNames[popupTool_ - 1];
+        return currentTool_ != kNoTool ? backspa_layout::kToolNames[currentTool_ - 1] : nullptr;
+    }
 
 private:
     void buildMainView();

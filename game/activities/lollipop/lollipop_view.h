@@ -70,6 +70,10 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override { return !view2Layer_ && draggedTool != kNoTool; }
+    const char* heldToolName() const override {
+        return toolInHand() ? lollipop_layout::kToolNames[draggedTool - 1] : nullptr;
+    }
 
 private:
     void buildView1Nodes();

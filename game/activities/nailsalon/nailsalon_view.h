@@ -55,6 +55,8 @@ public:
     // painting (choosing, painted, done).
     int toolStep() const;
     static engine::Vec2 restPosition(int tool) { return nailsalon_layout::kTools[tool - 1].restPosition; }
+    // Where a cleaning tool stands in the panel now (mirrored for a left hand).
+    engine::Vec2 toolRest(int tool) const { return panel_.rest(tool); }
 
     engine::Sprite* background() const { return background_; }
     engine::Sprite* panelTool(int n) const { return panel_.tool(n); }
@@ -89,6 +91,10 @@ protected:
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
     bool holdsTool() const override;
+    const char* heldToolName() const override {
+        return pass_ == nailsalon_layout::kCleaningPass ? nailsalon_layout::kToolNames[toolIndex() - 1]
+                                                        : nailsalon_layout::kBrushName;
+    }
 
 private:
     void buildCleaning();
