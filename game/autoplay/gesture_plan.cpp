@@ -80,17 +80,17 @@ bool GesturePlan::releaseStep(std::vector<Event>& out) {
     return false;
 }
 
-bool GesturePlan::rewrite(Event& event) {
-    if (carry_ == Carry::Carrying && !carrying_()) carry_ = Carry::None;  // the game let go itself
+void GesturePlan::rewrite(Event& event) {
     switch (carry_) {
+        case Carry::LetGo:
         case Carry::None:
             if (event.type == Event::Type::TouchBegan) {
                 carry_ = Carry::Pressed;
                 pickedAt_ = event.location;
             }
-            return true;
+            return;
         case Carry::Pressed:
-            break;  // handled by the caller, which sees the press through first
+            return;  // handled by the caller, which sees the press through first
         case Carry::Carrying:
             if (event.type == Event::Type::TouchMoved) {
                 event.type = Event::Type::PointerMoved;
@@ -100,9 +100,8 @@ bool GesturePlan::rewrite(Event& event) {
                 release_ = Release::LiftAt;
                 event.type = Event::Type::TouchBegan;
             }
-            return true;
+            return;
     }
-    return true;
 }
 
 void GesturePlan::nextFrame(std::vector<Event>& out) {
@@ -121,15 +120,14 @@ void GesturePlan::nextFrame(std::vector<Event>& out) {
                     carry_ = Carry::None;
                 }
                 if (carrying_) {
-                    const bool wasCarrying = carry_ == Carry::Carrying;
-                    const bool stillCarrying = wasCarrying && carrying_();
-                    if (wasCarrying && !stillCarrying) {
-                        // The tool was let go by the game: this drag's rest never touches.
-                        carry_ = Carry::None;
+                    // The tool was let go by the game: this drag's rest never touches.
+                    if (carry_ == Carry::Carrying && !carrying_()) carry_ = Carry::LetGo;
+                    if (carry_ == Carry::LetGo) {
                         if (item.event.type != Event::Type::TouchBegan) {
                             items_.pop_front();
                             break;
                         }
+                        carry_ = Carry::None;
                     }
                     rewrite(item.event);
                 }

@@ -53,11 +53,12 @@ private:
         std::function<void()> then;
     };
     void add(Item item);
-    // The no-drag rewrite of the next input event; false when it is dropped.
-    bool rewrite(Event& event);
+    // The no-drag rewrite of the next input event.
+    void rewrite(Event& event);
     bool releaseStep(std::vector<Event>& out);
 
-    enum class Carry { None, Pressed, Carrying };
+    // LetGo: the game let go of the tool itself; the drag's rest, up to the next press, is dropped.
+    enum class Carry { None, Pressed, Carrying, LetGo };
     enum class Release { None, LiftAt, PutBackDown, PutBackUp };
     std::function<bool()> carrying_;
     Carry carry_ = Carry::None;
