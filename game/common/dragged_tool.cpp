@@ -9,13 +9,10 @@ using namespace engine;
 void DraggedTool::pickUp(Sprite* tool, Vec2 point, const ToolGrip& grip) {
     tool_ = tool;
     grip_ = grip;
-    if (isLeftHanded()) {
-        // The tool sits on the finger's other side; its image is not flipped, so the probe
-        // keeps its place on the image and moves with it.
-        const float shift = -2 * grip.toolOffset.x;
-        grip_.toolOffset.x += shift;
-        grip_.probeOffset.x += shift;
-    }
+    // For a left hand the tool sits on the finger's other side; its image is not flipped,
+    // so the probe keeps its place on the image and moves with it.
+    grip_.toolOffset = heldOffsetForHand(grip.toolOffset);
+    grip_.probeOffset = withHeldImage(grip.probeOffset, grip.toolOffset);
     probe_->setScale(grip.probeScale);
     if (grip.heldSound) audio().playEffect(grip.heldSound, true);
     tool_->setPosition(point);

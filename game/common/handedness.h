@@ -12,3 +12,7 @@ bool isLeftHanded();
 // A panel position, mirrored for a left hand (x' = 768 - x in the layer's space).
 engine::Vec2 forHand(engine::Vec2 position);
 float forHandX(float x);
+// A held tool's offset from the finger (mirrored for a left hand), and how far whatever
+// is placed on its unflipped image (a probe, a stamp) moves with it.
+engine::Vec2 heldOffsetForHand(engine::Vec2 offset);
+engine::Vec2 withHeldImage(engine::Vec2 onImage, engine::Vec2 heldOffset);

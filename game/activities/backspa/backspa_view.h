@@ -41,6 +41,10 @@ public:
     // State, for tests and the autoplay.
     int toolStep() const { return step_; }
     int currentTool() const { return currentTool_; }
+    // Where the rubbing tool (cream or towel) stamps, from the finger.
+    static engine::Vec2 stampOffset(int tool);
+    // How tools leave the tray (off the panel's own edge).
+    static engine::Vec2 toolsLeave();
     int popupTool() const { return popupTool_; }
     int coverCount() const { return coverCount_; }
     bool creamBaked() const { return creamBaked_; }
