@@ -129,6 +129,7 @@ bool Activity::began(Vec2 world) {
     if (!wasHolding && toolInHand()) nameHeldTool();
     if (playerOptions.noDrag && toolInHand()) {
         carrying_ = true;
+        pickingTouch_ = true;
         pickedAt_ = carriedPoint_ = lastPoint_;
     }
     return true;
@@ -157,8 +158,11 @@ void Activity::ended(Vec2 world) {
     if (!touchActive_) return;
     touchActive_ = false;
     carrying_ = carrying_ && toolInHand();
-    // The tool stays in the hand when the finger lifts, unless it is put down there.
-    if (carrying_ && !dropsWhereReleased()) return;
+    // The tool stays in the hand when the finger lifts, unless it is put down there; the
+    // lift of the tap that picked it never puts it down (a press dragged away does).
+    const bool pickingTap = pickingTouch_ && convertToNodeSpace(world).distance(pickedAt_) <= kTapTravel;
+    pickingTouch_ = false;
+    if (carrying_ && (!dropsWhereReleased() || pickingTap)) return;
     carrying_ = false;
     if (isInputLocked() && !holdsTool()) return;
     lastPoint_ = convertToNodeSpace(world);
@@ -174,6 +178,7 @@ void Activity::nameHeldTool() {
 
 void Activity::putBack(Vec2 layerPoint) {
     carrying_ = false;
+    pickingTouch_ = false;
     touchActive_ = false;
     if (!toolInHand()) return;
     lastPoint_ = layerPoint;

@@ -71,6 +71,8 @@ public:
     // How near a put-back tap must land to where the tool was picked, when the level
     // names no panel of its own.
     static constexpr float kPutBackReach = 60;
+    // A touch that lifts within this of where it went down is a tap.
+    static constexpr float kTapTravel = 10;
 
     // The back key's rule: opens the exit prompt or closes it again (one toggle a press).
     void onKeyReleased();
@@ -152,6 +154,7 @@ private:
     double idleSince_ = 0;
     bool touchActive_ = false;
     bool carrying_ = false;        // no-drag play: a tool rides along between touches
+    bool pickingTouch_ = false;    // the touch that picked it is still down
     engine::Vec2 pickedAt_;        // where that tool was picked, in layer space
     engine::Vec2 carriedPoint_;    // where it was last taken, for the next stroke's start
     std::set<std::string> namedTools_;  // names said in this visit
