@@ -175,4 +175,22 @@ TEST_F(Hands, LeftHandedPanelsLeaveByTheOtherEdgeAndHeldToolsSitOnTheOtherSide) 
     EXPECT_FALSE(held->isFlippedX());
 }
 
+TEST(PlayerOptionOverrides, LieOverTheStoredChoicesAgainAfterAReload) {
+    const PlayerOptionOverrides saved = playerOptionOverrides;
+    playerOptionOverrides = {true, true, true};
+    playerOptions = PlayerOptions{};  // as stored: dragging, right-handed, voices on
+    applyPlayerOptionOverrides();
+    EXPECT_TRUE(playerOptions.noDrag);
+    EXPECT_TRUE(playerOptions.leftHanded);
+    EXPECT_FALSE(playerOptions.praiseVoices);
+    EXPECT_FALSE(playerOptions.toolNames);
+
+    playerOptionOverrides = {};
+    playerOptions = PlayerOptions{};
+    applyPlayerOptionOverrides();  // no switches: the stored choices stand
+    EXPECT_FALSE(playerOptions.noDrag);
+    EXPECT_TRUE(playerOptions.toolNames);
+    playerOptionOverrides = saved;
+}
+
 }  // namespace
