@@ -10,6 +10,8 @@
 // - opening the exit prompt, and a cancelled touch, end the level's touch once;
 // - once the next-level button is tapped, the menu button and back key do nothing;
 // - leaving the activity stops its sound effects and closes a prompt left open;
+// - at the ending, a camera beside the next-level button keeps a picture of the finished
+//   look (common/look_camera.h), with the level's panelsOfLook() left out;
 // - when nothing has happened for a while and the level names a drag to show (a waiting
 //   tool and its target), the hint overlay's hand shows it once; a touch stops it.
 //
@@ -18,9 +20,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/geometry.h"
 #include "common/hand_indication.h"
+#include "common/look_camera.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
@@ -43,9 +47,12 @@ struct ActivityFrame {
     double redirectTransitionSeconds;
 };
 
-// A drag the idle hint demonstrates, in layer points.
+// A drag the idle hint demonstrates, in layer points; or, when `tap`, a tap on `from`.
 struct HintDrag {
     engine::Vec2 from, to;
+    bool tap = false;
+
+    static HintDrag tapOn(engine::Vec2 point) { return {point, point, true}; }
 };
 
 class Activity : public engine::Layer {
@@ -64,6 +71,9 @@ public:
     Hand_Indication* hint() const { return hint_; }
     engine::Sprite* menuButton() const { return menuButton_; }
     engine::Sprite* nextButton() const { return nextButton_; }
+    // The camera beside the next-level button, shown with it; null without a next button.
+    engine::Sprite* cameraButton() const { return camera_.button(); }
+    const LookCamera& camera() const { return camera_; }
     bool isLeaving() const { return leaving_; }
     bool isTouchActive() const { return touchActive_; }
     // With no-drag play on: a tool picked by a tap that the finger has not put back yet.
@@ -82,6 +92,11 @@ public:
 
     // Where a point of the layer shows on the screen (the hint overlay takes those).
     engine::Vec2 onScreen(engine::Vec2 layerPoint) const { return convertToWorldSpace(layerPoint); }
+    // Where a node's anchor lies in the layer's space, however deep the node sits (a
+    // scroll view's content, a pop-up).
+    engine::Vec2 inLayer(const engine::Node* node) const;
+    // The middle of what a node shows, in the layer's space: where a tap on it is shown.
+    engine::Vec2 middleInLayer(const engine::Node* node) const;
 
     void onExit() override;
 
@@ -123,15 +138,20 @@ protected:
     engine::Node* inputLock() const { return lock_; }
     bool isInputLocked() const;
 
-    // The drag to demonstrate when the player has been idle, or none (nothing waits to
-    // be dragged just now). Asked only while input is free and no prompt is open.
+    // The drag (or tap) to demonstrate when the player has been idle, or none (nothing
+    // waits just now). Asked only while input is free, no finger is down, no prompt is
+    // open and the hand is not already showing something.
     virtual std::optional<HintDrag> idleHint() const { return std::nullopt; }
 
     // A step of the level is done (for the trace).
     void stepCompleted(int step) const;
-    // The level's ending: the next-level button comes out, pulsing (or, without one, the
-    // ending is only told).
+    // The level's ending: the next-level button comes out, pulsing, with the camera beside
+    // it (or, without one, the ending is only told).
     void ShowNextButton();
+
+    // The level's own panels and trays, left out of the camera's picture of the look (the
+    // frame's buttons and the hint overlay are left out for every level).
+    virtual std::vector<engine::Node*> panelsOfLook() const { return {}; }
 
 private:
     bool began(engine::Vec2 world);
@@ -143,11 +163,13 @@ private:
     void endLevelTouch();
     void toggleExitPrompt();
     void checkIdle();
+    void watchTouches();
 
     ActivityFrame frame_;
     Hand_Indication* hint_ = nullptr;
     engine::Sprite* menuButton_ = nullptr;
     engine::Sprite* nextButton_ = nullptr;
+    LookCamera camera_;
     engine::Node* lock_ = nullptr;
     engine::Vec2 lastPoint_;
     engine::Vec2 previousPoint_;
@@ -158,6 +180,7 @@ private:
     engine::Vec2 pickedAt_;        // where that tool was picked, in layer space
     engine::Vec2 carriedPoint_;    // where it was last taken, for the next stroke's start
     std::set<std::string> namedTools_;  // names said in this visit
+    int watchedTouch_ = -1;  // the touch on the screen, the buttons' too; -1 for none
     bool togglePending_ = false;
     bool buttonsBypassLock_ = false;
     bool leaving_ = false;

@@ -10,6 +10,7 @@
 // carried by opacity: 255 usable, 254 used or not yet usable.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/backspa/backspa_layout.h"
 #include "base/geometry.h"
@@ -86,6 +87,8 @@ protected:
         if (popupTool_ != 0) return backspa_layout::kPopupToolNames[popupTool_ - 1];
         return currentTool_ != kNoTool ? backspa_layout::kToolNames[currentTool_ - 1] : nullptr;
     }
+    std::optional<HintDrag> idleHint() const override;
+    std::vector<engine::Node*> panelsOfLook() const override;
 
 private:
     void buildMainView();

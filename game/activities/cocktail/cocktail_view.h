@@ -11,6 +11,7 @@
 // is left while it is off.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/cocktail/cocktail_layout.h"
 #include "common/activity.h"
@@ -74,6 +75,7 @@ protected:
     const char* heldToolName() const override {
         return toolInHand() ? cocktail_layout::kSupplyNames[static_cast<int>(dragging_) - 1] : nullptr;
     }
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     enum class Drag { None, Glass, Jug, Sugar, Ice, Fruit, Straw };

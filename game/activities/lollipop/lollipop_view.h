@@ -10,6 +10,7 @@
 // stay underneath; touches go to the newest.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/lollipop/lollipop_layout.h"
 #include "common/activity.h"
@@ -74,6 +75,8 @@ protected:
     const char* heldToolName() const override {
         return toolInHand() ? lollipop_layout::kToolNames[draggedTool - 1] : nullptr;
     }
+    std::optional<HintDrag> idleHint() const override;
+    std::vector<engine::Node*> panelsOfLook() const override;
 
 private:
     void buildView1Nodes();
@@ -90,6 +93,8 @@ private:
     void chooseCategory(int c);
     void chooseItem(int i);
     bool toolFree(const engine::Sprite* node, engine::Vec2 world) const;
+    // What a step's hint shows (a drag or a tap, in layer points), and the node it starts on.
+    std::optional<HintDrag> stepHint(int step, const engine::Node** on = nullptr) const;
     engine::Vec2 worldOf(const engine::Node* node) const;
 
     int currentStep = 1;

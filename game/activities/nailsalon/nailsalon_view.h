@@ -11,6 +11,7 @@
 // been painted and a design chosen, a done button leads to the next-level button.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/nailsalon/nailsalon_layout.h"
 #include "base/geometry.h"
@@ -90,11 +91,13 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::vector<engine::Node*> panelsOfLook() const override;
     bool holdsTool() const override;
     const char* heldToolName() const override {
         return pass_ == nailsalon_layout::kCleaningPass ? nailsalon_layout::kToolNames[toolIndex() - 1]
                                                         : nailsalon_layout::kBrushName;
     }
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildCleaning();
@@ -121,6 +124,10 @@ private:
     void chooseSwatch(int k);
     void paint(engine::Vec2 point);
     void releaseBrush();
+
+    // The idle hint of each pass.
+    std::optional<HintDrag> cleaningHint() const;
+    std::optional<HintDrag> paintingHint() const;
 
     int pass_ = nailsalon_layout::kCleaningPass;
     StepMachine<nailsalon_layout::Tool> steps_{nailsalon_layout::kTools};
@@ -167,6 +174,7 @@ private:
     engine::Sprite* brush_ = nullptr;
     engine::Sprite* brushColour_ = nullptr;
     engine::ParticleSystem* magicSparkle_ = nullptr;
+    engine::Sprite* paintingPanel_ = nullptr;
     engine::Sprite* sidePanel_ = nullptr;
     engine::ScrollView* swatchList_ = nullptr;
     std::array<engine::Sprite*, nailsalon_layout::kSwatchCount> swatches_{};

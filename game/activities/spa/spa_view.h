@@ -79,6 +79,7 @@ protected:
     bool toolInHand() const override { return panel_.isHeld(toolStep()); }
     const char* heldToolName() const override { return spa_layout::kToolNames[toolStep() - 1]; }
     bool isToolHome(engine::Vec2 point) const override;
+    std::vector<engine::Node*> panelsOfLook() const override;
     std::optional<HintDrag> idleHint() const override;
 
 private:

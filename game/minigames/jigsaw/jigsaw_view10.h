@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "common/activity.h"
@@ -44,6 +45,7 @@ protected:
     bool toolInHand() const override { return dragging_; }
     // A piece lands where the finger lets go.
     bool dropsWhereReleased() const override { return true; }
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void placePiece(int k);
