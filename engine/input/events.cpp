@@ -164,6 +164,16 @@ void EventDispatcher::touchMoved(int id, Vec2 location) { deliver(id, location, 
 void EventDispatcher::touchEnded(int id, Vec2 location) { deliver(id, location, Phase::Ended); }
 void EventDispatcher::touchCancelled(int id, Vec2 location) { deliver(id, location, Phase::Cancelled); }
 
+void EventDispatcher::pointerMoved(Vec2 location) {
+    if (!active() || !touches_.empty()) return;
+    ++depth_;
+    for (TouchListener* l : touchOrder()) {
+        if (l->alive_ && l->handlers_.hovered && l->owner_->isRunning()) l->handlers_.hovered(location);
+    }
+    --depth_;
+    compact();
+}
+
 void EventDispatcher::backKey() {
     if (!active() || !root_) return;
     std::unordered_map<const Node*, int> rank;

@@ -35,6 +35,8 @@ struct TouchHandlers {
     std::function<void(const Touch&)> moved;
     std::function<void(const Touch&)> ended;
     std::function<void(const Touch&)> cancelled;
+    // The pointer moved with no touch down (a mouse with no button held), world space.
+    std::function<void(Vec2)> hovered;
     bool swallow = false;
 };
 
@@ -66,6 +68,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
+    // A mouse moving with no button held; heard only while no touch is down.
+    void pointerMoved(Vec2 location);
     void backKey();
 
     std::size_t listenerCount() const;

@@ -37,7 +37,7 @@ struct WindowOptions {
 };
 
 struct PlatformEvent {
-    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, Resized,
+    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, PointerMoved, BackKey, Resized,
                       EnterBackground, EnterForeground, Quit };
     Type type = Type::Quit;
     int touchId = 0;   // 0 is the mouse, fingers count from 1

@@ -200,9 +200,10 @@ void Window::translate(const SDL_Event& event, std::vector<PlatformEvent>& out) 
             return;
         }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             mousePosition_ = mouseToPixels(event.motion.x, event.motion.y);
-            out.push_back(touchEvent(T::TouchMoved, 0, mousePosition_));
+            // With no button held the pointer only hovers (a tool carried without a drag follows it).
+            out.push_back(touchEvent(mouseDown_ ? T::TouchMoved : T::PointerMoved, 0, mousePosition_));
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -44,6 +44,10 @@ void Driver::touchUp(Vec2 p, int id) {
     EventDispatcher::shared().touchEnded(id, roundTrip(p));
     frames(1);
 }
+void Driver::hover(Vec2 p) {
+    EventDispatcher::shared().pointerMoved(roundTrip(p));
+    frames(1);
+}
 void Driver::tap(Vec2 p, int id) {
     touchDown(p, id);
     touchUp(p, id);

@@ -28,6 +28,8 @@ public:
     void touchMove(Vec2 p, int id = 0);
     void touchUp(Vec2 p, int id = 0);
     void tap(Vec2 p, int id = 0);
+    // The pointer moves with no touch down (a mouse with no button held).
+    void hover(Vec2 p);
     // Tap at the centre of the node's box, wherever it is on screen.
     void tapNode(const Node* node, int id = 0);
     // Down at the first point, moves in steps of at most `stepPoints` along the path

@@ -4,6 +4,7 @@
 
 void resetGameState() {
     playerOptions = PlayerOptions{};
+    playerOptionOverrides = PlayerOptionOverrides{};
     whichLevel = 0;
     Counter = 0;
     LevelMaintain = 0.0f;

@@ -14,3 +14,18 @@ struct PlayerOptions {
 };
 
 inline PlayerOptions playerOptions;
+
+// Switches of the desktop program for one run: laid over the stored choices (also after
+// they are loaded again) and never stored.
+struct PlayerOptionOverrides {
+    bool noDrag = false;
+    bool leftHanded = false;
+    bool muteVoices = false;  // no praise and no tool names
+};
+inline PlayerOptionOverrides playerOptionOverrides;
+
+inline void applyPlayerOptionOverrides() {
+    if (playerOptionOverrides.noDrag) playerOptions.noDrag = true;
+    if (playerOptionOverrides.leftHanded) playerOptions.leftHanded = true;
+    if (playerOptionOverrides.muteVoices) playerOptions.praiseVoices = playerOptions.toolNames = false;
+}

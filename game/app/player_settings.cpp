@@ -23,15 +23,19 @@ void loadPlayerOptions(engine::Settings& settings) {
     playerOptions.toolNames = settings.getBool(kToolNamesKey, defaults.toolNames);
     playerOptions.noDrag = settings.getBool(kNoDragKey, defaults.noDrag);
     playerOptions.leftHanded = settings.getBool(kLeftHandedKey, defaults.leftHanded);
+    applyPlayerOptionOverrides();
 }
 
 bool savePlayerOptions(engine::Settings& settings) {
     settings.setInt(kMusicVolumeKey, playerOptions.musicVolume);
     settings.setInt(kSoundVolumeKey, playerOptions.soundVolume);
-    settings.setBool(kPraiseVoicesKey, playerOptions.praiseVoices);
-    settings.setBool(kToolNamesKey, playerOptions.toolNames);
-    settings.setBool(kNoDragKey, playerOptions.noDrag);
-    settings.setBool(kLeftHandedKey, playerOptions.leftHanded);
+    // A switch of this run only keeps what was stored before it.
+    if (!playerOptionOverrides.muteVoices) {
+        settings.setBool(kPraiseVoicesKey, playerOptions.praiseVoices);
+        settings.setBool(kToolNamesKey, playerOptions.toolNames);
+    }
+    if (!playerOptionOverrides.noDrag) settings.setBool(kNoDragKey, playerOptions.noDrag);
+    if (!playerOptionOverrides.leftHanded) settings.setBool(kLeftHandedKey, playerOptions.leftHanded);
     return settings.flush();
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/game_state.h"
 #include "app/levels.h"
+#include "app/player_options.h"
+#include "common/activity.h"
 #include "base/log.h"
 #include "common/activity.h"
 #include "common/parental_gate.h"
@@ -96,6 +98,13 @@ LevelPlayer playerFor(int level) {
 
 Autoplay::Autoplay(Report report) : report_(report ? std::move(report) : Report(printLine)) {
     for (const LevelEntry& entry : levels()) built_.insert(entry.level);
+    // The players plan held drags; without a held finger the plan turns them into taps.
+    if (playerOptions.noDrag) {
+        plan_.setNoDrag([] {
+            const Activity* activity = runningLayer<Activity>();
+            return activity && activity->isCarryingTool();
+        });
+    }
 }
 
 void Autoplay::finish(bool ok, const std::string& line) {

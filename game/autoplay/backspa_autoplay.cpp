@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "autoplay/activity_finish.h"
 #include "base/log.h"
+#include "common/handedness.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -82,7 +83,7 @@ void rubAgainOrGoOn(LevelRun& run, int tool, Vec2 stampOffset, int attempt, std:
 void playPopup(LevelRun& run);
 
 void rub(LevelRun& run, int tool, Vec2 stampOffset, int attempt) {
-    waitFor(run, [tool] { return usable(backSpa()->panelTool(tool), L::kPanelTools[tool - 1].position); },
+    waitFor(run, [tool] { return usable(backSpa()->panelTool(tool), forHand(L::kPanelTools[tool - 1].position)); },
             "the rubbing tool coming up");
     run.plan.decide([&run, tool, stampOffset, attempt] {
         const BackSpaView* view = backSpa();
@@ -94,7 +95,7 @@ void rub(LevelRun& run, int tool, Vec2 stampOffset, int attempt) {
         }
         dragThrough(run, grip, nearestFirst(grip, targets));
         rubAgainOrGoOn(run, tool, stampOffset, attempt, [&run, tool] {
-            if (tool == 1) rub(run, 2, L::kTowelRub.stampOffset, 0);
+            if (tool == 1) rub(run, 2, BackSpaView::stampOffset(BackSpaView::kTowel), 0);
             else playPopup(run);
         });
     });
@@ -106,7 +107,7 @@ void popupDrags(LevelRun& run, int tool, std::function<void()> next);
 void playStones(LevelRun& run);
 
 void playPopup(LevelRun& run) {
-    waitFor(run, [] { return usable(backSpa()->panelTool(3), L::kTool3Arrives); }, "the close-up tool coming up");
+    waitFor(run, [] { return usable(backSpa()->panelTool(3), forHand(L::kTool3Arrives)); }, "the close-up tool coming up");
     run.plan.decide([&run] { run.plan.tap(backSpa()->convertToWorldSpace(centreOf(backSpa()->panelTool(3)))); });
     waitFor(run, [] { return backSpa()->popupOpen(); }, "the close-up opening");
     popupDrags(run, 1, [&run] {
@@ -114,7 +115,7 @@ void playPopup(LevelRun& run) {
     });
 }
 
-Vec2 popupRest(int tool) { return tool == 4 ? L::kPopupTool4Arrives : L::kPopupTools[tool - 1].position; }
+Vec2 popupRest(int tool) { return forHand(tool == 4 ? L::kPopupTool4Arrives : L::kPopupTools[tool - 1].position); }
 
 bool popupToolUsed(int tool) {
     const BackSpaView* view = backSpa();
@@ -164,7 +165,7 @@ void finishLevel(LevelRun& run) { finishActivity(run, [] { return backSpa(); });
 void playStones(LevelRun& run) {
     waitFor(run,
             [] {
-                return backSpa()->placedCount() == L::kPieceCount || usable(backSpa()->panelTool(4), L::kTool4Arrives);
+                return backSpa()->placedCount() == L::kPieceCount || usable(backSpa()->panelTool(4), forHand(L::kTool4Arrives));
             },
             "the stones coming up");
     run.plan.decide([&run] {
@@ -182,6 +183,6 @@ void playStones(LevelRun& run) {
 
 }  // namespace
 
-void playBackSpa(LevelRun& run) { rub(run, 1, L::kCreamRub.stampOffset, 0); }
+void playBackSpa(LevelRun& run) { rub(run, 1, BackSpaView::stampOffset(BackSpaView::kCream), 0); }
 
 }  // namespace autoplay

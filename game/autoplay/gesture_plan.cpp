@@ -63,13 +63,87 @@ void GesturePlan::decide(std::function<void()> decision) {
     add(std::move(item));
 }
 
-void GesturePlan::clear() { items_.clear(); }
+void GesturePlan::clear() {
+    items_.clear();
+    carry_ = Carry::None;
+    release_ = Release::None;
+}
+
+// The taps that end a carried tool's ride, one event a frame.
+bool GesturePlan::releaseStep(std::vector<Event>& out) {
+    switch (release_) {
+        case Release::None: return false;
+        case Release::LiftAt:
+            out.push_back({Event::Type::TouchEnded, liftAt_});
+            release_ = Release::PutBackDown;
+            return true;
+        case Release::PutBackDown:
+            if (!carrying_()) {
+                release_ = Release::None;
+                return false;
+            }
+            out.push_back({Event::Type::TouchBegan, pickedAt_});
+            release_ = Release::PutBackUp;
+            return true;
+        case Release::PutBackUp:
+            out.push_back({Event::Type::TouchEnded, pickedAt_});
+            release_ = Release::None;
+            return true;
+    }
+    return false;
+}
+
+void GesturePlan::rewrite(Event& event) {
+    switch (carry_) {
+        case Carry::LetGo:
+        case Carry::None:
+            if (event.type == Event::Type::TouchBegan) {
+                carry_ = Carry::Pressed;
+                pickedAt_ = event.location;
+            }
+            return;
+        case Carry::Pressed:
+            return;  // handled by the caller, which sees the press through first
+        case Carry::Carrying:
+            if (event.type == Event::Type::TouchMoved) {
+                event.type = Event::Type::PointerMoved;
+            } else if (event.type == Event::Type::TouchEnded) {
+                carry_ = Carry::None;
+                liftAt_ = event.location;
+                release_ = Release::LiftAt;
+                event.type = Event::Type::TouchBegan;
+            }
+            return;
+    }
+}
 
 void GesturePlan::nextFrame(std::vector<Event>& out) {
+    if (carrying_ && releaseStep(out)) return;
     while (!items_.empty()) {
         Item& item = items_.front();
         switch (item.kind) {
             case Item::Kind::Input:
+                if (carrying_ && carry_ == Carry::Pressed) {
+                    // The game has seen the press: did it pick a tool up? Then lift the finger.
+                    if (carrying_()) {
+                        carry_ = Carry::Carrying;
+                        out.push_back({Event::Type::TouchEnded, pickedAt_});
+                        return;
+                    }
+                    carry_ = Carry::None;
+                }
+                if (carrying_) {
+                    // The tool was let go by the game: this drag's rest never touches.
+                    if (carry_ == Carry::Carrying && !carrying_()) carry_ = Carry::LetGo;
+                    if (carry_ == Carry::LetGo) {
+                        if (item.event.type != Event::Type::TouchBegan) {
+                            items_.pop_front();
+                            break;
+                        }
+                        carry_ = Carry::None;
+                    }
+                    rewrite(item.event);
+                }
                 out.push_back(item.event);
                 items_.pop_front();
                 return;

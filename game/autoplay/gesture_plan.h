@@ -18,7 +18,7 @@ namespace autoplay {
 std::vector<engine::Vec2> nearestFirst(engine::Vec2 from, std::vector<engine::Vec2> points);
 
 struct Event {
-    enum class Type { TouchBegan, TouchMoved, TouchEnded, BackKey };
+    enum class Type { TouchBegan, TouchMoved, TouchEnded, PointerMoved, BackKey };
     Type type = Type::BackKey;
     engine::Vec2 location;  // design space
 };
@@ -38,8 +38,14 @@ public:
 
     // This frame's events (none while waiting).
     void nextFrame(std::vector<Event>& out);
-    bool empty() const { return items_.empty(); }
+    bool empty() const { return items_.empty() && release_ == Release::None; }
     void clear();
+
+    // No-drag play: a press that picked a tool up (`carrying` says so once the game has
+    // seen it) becomes a tap, the moves after it the pointer's moves with no touch down,
+    // and the release a tap where it lifts, then, if the tool still rides along, a tap
+    // where it was picked, which puts it back. Presses that pick nothing stay as they are.
+    void setNoDrag(std::function<bool()> carrying) { carrying_ = std::move(carrying); }
 
 private:
     struct Item {
@@ -50,6 +56,17 @@ private:
         std::function<void()> then;
     };
     void add(Item item);
+    // The no-drag rewrite of the next input event.
+    void rewrite(Event& event);
+    bool releaseStep(std::vector<Event>& out);
+
+    // LetGo: the game let go of the tool itself; the drag's rest, up to the next press, is dropped.
+    enum class Carry { None, Pressed, Carrying, LetGo };
+    enum class Release { None, LiftAt, PutBackDown, PutBackUp };
+    std::function<bool()> carrying_;
+    Carry carry_ = Carry::None;
+    Release release_ = Release::None;
+    engine::Vec2 pickedAt_, liftAt_;
 
     std::deque<Item> items_;
     std::vector<Item>* inserting_ = nullptr;  // where a running decision plans

@@ -40,7 +40,7 @@ bool toolReady(const NailSalonView& view, int n) {
     if (view.pass() != L::kCleaningPass) return false;
     const Sprite* tool = view.panelTool(n);
     return view.toolIndex() == n && tool->isVisible() &&
-           tool->opacity() == L::kEnabled && tool->position().distance(NailSalonView::restPosition(n)) < 0.5f &&
+           tool->opacity() == L::kEnabled && tool->position().distance(view.toolRest(n)) < 0.5f &&
            settled(view);
 }
 

@@ -40,7 +40,7 @@ Vec2 centreInLayer(const Node* node) { return node->boundingBox().center(); }
 bool toolReady(const SpaView& view, int step) {
     const engine::Sprite* tool = view.panelTool(step);
     return tool->isVisible() && tool->opacity() == L::kEnabled &&
-           tool->position().distance(SpaView::restPosition(step)) < 0.5f;
+           tool->position().distance(view.toolRest(step)) < 0.5f;
 }
 
 bool stepDone(const SpaView& view, int step) {

@@ -3,10 +3,12 @@
 #include "action/action.h"
 #include "app/bridge.h"
 #include "app/game_state.h"
+#include "app/player_options.h"
 #include "audio/audio.h"
 #include "common/effects.h"
 #include "common/screen_kit.h"
 #include "common/trace.h"
+#include "common/voices.h"
 #include "input/events.h"
 #include "sched/director.h"
 #include "sched/scheduler.h"
@@ -26,6 +28,7 @@ constexpr int kPulseOnce = 1;
 
 Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
     isPopupOpen = false;
+    voices::reset();
     hint_ = addChild(Hand_Indication::create(), frame_.hintZ);
     if (frame_.hint) *frame_.hint = hint_;
 
@@ -48,7 +51,12 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
     handlers.began = [this](const Touch& touch) { return began(touch.location); };
     handlers.moved = [this](const Touch& touch) { moved(touch.location, touch.previousLocation); };
     handlers.ended = [this](const Touch& touch) { ended(touch.location); };
-    handlers.cancelled = [this](const Touch& touch) { ended(touch.location); };
+    handlers.cancelled = [this](const Touch& touch) {
+        // A lost finger puts a carried tool back too: no tool rides on a hand that has gone.
+        ended(touch.location);
+        if (carrying_) putBack(convertToNodeSpace(touch.location));
+    };
+    handlers.hovered = [this](Vec2 location) { hovered(location); };
     addTouchListener(this, std::move(handlers));
     addBackKeyListener(this, [this] { onKeyReleased(); });
     setInputEnabled(true);
@@ -81,7 +89,7 @@ void Activity::checkIdle() {
     // The dispatcher, not the watcher, says whether the finger is still down: an end that
     // came while input was off reached no listener (nor the level's touchEnded).
     const bool fingerDown = watchedTouch_ >= 0 && EventDispatcher::shared().isTouchDown(watchedTouch_);
-    const bool busy = fingerDown || leaving_ || togglePending_ || isPopupOpen ||
+    const bool busy = fingerDown || carrying_ || leaving_ || togglePending_ || isPopupOpen ||
                       hint_->exitPromptOpen() || isInputLocked() || !EventDispatcher::shared().isEnabled() ||
                       isRunningAnyAction(hint_->hand());
     if (busy) {
@@ -144,8 +152,30 @@ bool Activity::began(Vec2 world) {
         return true;
     }
     if (isInputLocked()) return true;
+    // The level may have let go of a carried tool on its own (its step is done).
+    carrying_ = carrying_ && toolInHand();
+    if (carrying_) {
+        if (isToolHome(lastPoint_)) {
+            putBack(lastPoint_);
+            return true;
+        }
+        // Another touch while the tool rides along works as a held drag's move does.
+        touchActive_ = true;
+        previousPoint_ = carriedPoint_;
+        carriedPoint_ = lastPoint_;
+        touchMoved(lastPoint_);
+        carrying_ = toolInHand();
+        return true;
+    }
     touchActive_ = true;
+    const bool wasHolding = toolInHand();
     touchBegan(lastPoint_);
+    if (!wasHolding && toolInHand()) nameHeldTool();
+    if (playerOptions.noDrag && toolInHand()) {
+        carrying_ = true;
+        pickingTouch_ = true;
+        pickedAt_ = carriedPoint_ = lastPoint_;
+    }
     return true;
 }
 
@@ -153,18 +183,57 @@ void Activity::moved(Vec2 world, Vec2 previousWorld) {
     if (!touchActive_ || isInputLocked()) return;
     lastPoint_ = convertToNodeSpace(world);
     previousPoint_ = convertToNodeSpace(previousWorld);
+    carriedPoint_ = lastPoint_;
     touchMoved(lastPoint_);
+    carrying_ = carrying_ && toolInHand();
+}
+
+void Activity::hovered(Vec2 world) {
+    carrying_ = carrying_ && toolInHand();
+    if (!carrying_ || touchActive_ || isInputLocked()) return;
+    lastPoint_ = convertToNodeSpace(world);
+    previousPoint_ = carriedPoint_;
+    carriedPoint_ = lastPoint_;
+    touchMoved(lastPoint_);
+    carrying_ = toolInHand();
 }
 
 void Activity::ended(Vec2 world) {
     if (!touchActive_) return;
     touchActive_ = false;
+    carrying_ = carrying_ && toolInHand();
+    // The tool stays in the hand when the finger lifts, unless it is put down there; the
+    // lift of the tap that picked it never puts it down (a press dragged away does).
+    const bool pickingTap = pickingTouch_ && convertToNodeSpace(world).distance(pickedAt_) <= kTapTravel;
+    pickingTouch_ = false;
+    if (carrying_ && (!dropsWhereReleased() || pickingTap)) return;
+    carrying_ = false;
     if (isInputLocked() && !holdsTool()) return;
     lastPoint_ = convertToNodeSpace(world);
     touchEnded(lastPoint_);
 }
 
+void Activity::nameHeldTool() {
+    const char* sound = heldToolName();
+    if (!sound || namedTools_.contains(sound)) return;
+    // A name dropped because praise was talking is said at a later pick.
+    if (voices::speakToolName(sound)) namedTools_.insert(sound);
+}
+
+void Activity::putBack(Vec2 layerPoint) {
+    carrying_ = false;
+    pickingTouch_ = false;
+    touchActive_ = false;
+    if (!toolInHand()) return;
+    lastPoint_ = layerPoint;
+    touchEnded(lastPoint_);
+}
+
 void Activity::endLevelTouch() {
+    if (carrying_) {
+        putBack(lastPoint_);
+        return;
+    }
     if (!touchActive_) return;
     touchActive_ = false;
     touchEnded(lastPoint_);

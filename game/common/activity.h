@@ -18,6 +18,8 @@
 // Touch points reach the level in the layer's own space.
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/geometry.h"
@@ -74,6 +76,13 @@ public:
     const LookCamera& camera() const { return camera_; }
     bool isLeaving() const { return leaving_; }
     bool isTouchActive() const { return touchActive_; }
+    // With no-drag play on: a tool picked by a tap that the finger has not put back yet.
+    bool isCarryingTool() const { return carrying_; }
+    // How near a put-back tap must land to where the tool was picked, when the level
+    // names no panel of its own.
+    static constexpr float kPutBackReach = 60;
+    // A touch that lifts within this of where it went down is a tap.
+    static constexpr float kTapTravel = 10;
 
     // The back key's rule: opens the exit prompt or closes it again (one toggle a press).
     void onKeyReleased();
@@ -105,6 +114,21 @@ protected:
     // True while the finger holds one of the level's tools: its release then reaches
     // touchEnded even during an input lock, so no tool stays in a hand that has gone.
     virtual bool holdsTool() const { return false; }
+    // True while a tool (or a piece) is in the player's hand, whatever happens to its
+    // release during a lock: what no-drag play carries and what a spoken name is for.
+    virtual bool toolInHand() const { return holdsTool(); }
+
+    // No-drag play: a tap on the tool's panel (layer space) puts a carried tool back. By
+    // default only the place it was picked from counts.
+    virtual bool isToolHome(engine::Vec2 layerPoint) const { return layerPoint.distance(pickedAt_) <= kPutBackReach; }
+    // No-drag play: true when the held thing is put down where the finger lets go (a
+    // puzzle piece) rather than worked with by moving (a sponge): a later tap then ends
+    // the hold where it lifts.
+    virtual bool dropsWhereReleased() const { return false; }
+
+    // The sound of the held tool's spoken name, or null: said the first time in this
+    // visit that the tool is picked (common/voices.h keeps it from talking over praise).
+    virtual const char* heldToolName() const { return nullptr; }
 
     // Input waits while this node runs any action.
     void setInputLock(engine::Node* node) { lock_ = node; }
@@ -133,6 +157,9 @@ private:
     bool began(engine::Vec2 world);
     void moved(engine::Vec2 world, engine::Vec2 previousWorld);
     void ended(engine::Vec2 world);
+    void hovered(engine::Vec2 world);
+    void putBack(engine::Vec2 layerPoint);
+    void nameHeldTool();
     void endLevelTouch();
     void toggleExitPrompt();
     void checkIdle();
@@ -148,6 +175,11 @@ private:
     engine::Vec2 previousPoint_;
     double idleSince_ = 0;
     bool touchActive_ = false;
+    bool carrying_ = false;        // no-drag play: a tool rides along between touches
+    bool pickingTouch_ = false;    // the touch that picked it is still down
+    engine::Vec2 pickedAt_;        // where that tool was picked, in layer space
+    engine::Vec2 carriedPoint_;    // where it was last taken, for the next stroke's start
+    std::set<std::string> namedTools_;  // names said in this visit
     int watchedTouch_ = -1;  // the touch on the screen, the buttons' too; -1 for none
     bool togglePending_ = false;
     bool buttonsBypassLock_ = false;

@@ -2,12 +2,17 @@
 
 #include "action/action.h"
 #include "audio/audio.h"
+#include "common/handedness.h"
 
 using namespace engine;
 
 void DraggedTool::pickUp(Sprite* tool, Vec2 point, const ToolGrip& grip) {
     tool_ = tool;
     grip_ = grip;
+    // For a left hand the tool sits on the finger's other side; its image is not flipped,
+    // so the probe keeps its place on the image and moves with it.
+    grip_.toolOffset = heldOffsetForHand(grip.toolOffset);
+    grip_.probeOffset = withHeldImage(grip.probeOffset, grip.toolOffset);
     probe_->setScale(grip.probeScale);
     if (grip.heldSound) audio().playEffect(grip.heldSound, true);
     tool_->setPosition(point);

@@ -21,7 +21,8 @@ public:
     DraggedTool(engine::Node* probe, engine::Vec2 parked) : probe_(probe), parked_(parked) {}
 
     // The finger picked `tool` up at `point`: the tool stands at the point itself, the
-    // probe takes its scale, the held sound starts.
+    // probe takes its scale, the held sound starts. For a left hand the tool's offset is
+    // mirrored, and the probe shifts with the image.
     void pickUp(engine::Sprite* tool, engine::Vec2 point, const ToolGrip& grip);
     // The finger moved: tool and probe follow at their offsets.
     void follow(engine::Vec2 point);

@@ -1,7 +1,6 @@
 #include "common/effects.h"
 
 #include "action/action.h"
-#include "app/player_options.h"
 #include "audio/audio.h"
 
 namespace {
@@ -21,10 +20,6 @@ void Scale_In_out(engine::Node* node, float delay, std::int32_t count) {
 }
 
 void TapSound() { engine::audio().playEffect(kTapSound); }
-
-void playPraiseVoice(const char* name) {
-    if (playerOptions.praiseVoices) engine::audio().playEffect(name);
-}
 
 engine::Sprite* createSprite(engine::Node* parent, const std::string& imageName, engine::Vec2 position,
                              float scaleX, float scaleY, int zOrder) {

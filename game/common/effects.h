@@ -16,9 +16,6 @@ void Scale_In_out(engine::Node* node, float delay, std::int32_t count);
 // The tap sound of every button.
 void TapSound();
 
-// A spoken word of praise, unless the grown-up has turned spoken praise off.
-void playPraiseVoice(const char* name);
-
 // A sprite of `imageName` at `position` (in the parent's space), scaled and added to
 // `parent` at `zOrder`.
 engine::Sprite* createSprite(engine::Node* parent, const std::string& imageName, engine::Vec2 position,

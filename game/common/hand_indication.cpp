@@ -11,6 +11,7 @@
 #include "common/exit_prompt.h"
 #include "common/hand_indication_layout.h"
 #include "common/screen_kit.h"
+#include "common/voices.h"
 #include "input/events.h"
 #include "sched/director.h"
 #include "screens/level_select.h"
@@ -133,7 +134,7 @@ void Hand_Indication::removeFinishedBursts() {
 
 void Hand_Indication::Apprisiation() {
     const int draw = Random::shared().intInRange(1, static_cast<int>(std::size(L::kPraiseVoices)));
-    playPraiseVoice(L::kPraiseVoices[draw - 1]);
+    voices::speakPraise(this, L::kPraiseVoices[draw - 1]);
 }
 
 void Hand_Indication::ExitePopup() {

@@ -3,6 +3,7 @@
 #include "action/action.h"
 #include "audio/audio.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/screen_kit.h"
 
 using namespace engine;
@@ -10,18 +11,20 @@ using namespace engine;
 ToolPanel::ToolPanel(Node* parent, std::span<const PanelTool> tools, const PanelMotion& motion, int z)
     : motion_(motion) {
     for (const PanelTool& entry : tools) {
-        Sprite* sprite = createSprite(parent, entry.image, entry.rest + Vec2{motion_.entryOffsetX, 0}, 1, 1, z);
+        // Mirrored for a left hand, the tools also wait off the other edge and leave by it.
+        Sprite* sprite =
+            createSprite(parent, entry.image, forHand(entry.rest + Vec2{motion_.entryOffsetX, 0}), 1, 1, z);
         sprite->setOpacity(motion_.dimmed);
         sprite->setTag(kFreeTag);
         tools_.push_back(sprite);
-        rests_.push_back(entry.rest);
+        rests_.push_back(forHand(entry.rest));
     }
 }
 
 void ToolPanel::enter(std::span<const PanelEntry> entering, std::span<const PanelEntry> leaving) {
     for (const PanelEntry& entry : leaving) {
         Sprite* sprite = tool(entry.tool);
-        runAction(sprite, moveTo(motion_.leaveSeconds, {motion_.exitX, sprite->position().y}));
+        runAction(sprite, moveTo(motion_.leaveSeconds, {forHandX(motion_.exitX), sprite->position().y}));
     }
     const char* sound = motion_.entrySound;
     for (const PanelEntry& entry : entering) {

@@ -46,6 +46,7 @@ public:
     ToolPanel(engine::Node* parent, std::span<const PanelTool> tools, const PanelMotion& motion, int z);
 
     engine::Sprite* tool(int n) const { return tools_[n - 1]; }
+    // Where tool n stands in the panel (mirrored for a left hand).
     engine::Vec2 rest(int n) const { return rests_[n - 1]; }
     int count() const { return static_cast<int>(tools_.size()); }
 

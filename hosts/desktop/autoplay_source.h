@@ -24,6 +24,7 @@ private:
             case autoplay::Event::Type::TouchBegan: return SyntheticEvent::Type::TouchBegan;
             case autoplay::Event::Type::TouchMoved: return SyntheticEvent::Type::TouchMoved;
             case autoplay::Event::Type::TouchEnded: return SyntheticEvent::Type::TouchEnded;
+            case autoplay::Event::Type::PointerMoved: return SyntheticEvent::Type::PointerMoved;
             case autoplay::Event::Type::BackKey: return SyntheticEvent::Type::BackKey;
         }
         return SyntheticEvent::Type::BackKey;

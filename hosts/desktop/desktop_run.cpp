@@ -374,6 +374,7 @@ void DesktopRun::handle(const engine::PlatformEvent& event) {
         case Type::TouchMoved: dispatcher.touchMoved(event.touchId, at); break;
         case Type::TouchEnded: dispatcher.touchEnded(event.touchId, at); break;
         case Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, at); break;
+        case Type::PointerMoved: dispatcher.pointerMoved(at); break;
         case Type::BackKey: dispatcher.backKey(); break;
         case Type::Resized: director.setFrameSize({float(event.width), float(event.height)}); break;
         case Type::EnterBackground: enterBackground(); break;
@@ -396,6 +397,7 @@ void DesktopRun::feed(const SyntheticEvent& event) {
         case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(event.touchId, event.location); break;
         case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(event.touchId, event.location); break;
         case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, event.location); break;
+        case SyntheticEvent::Type::PointerMoved: dispatcher.pointerMoved(event.location); break;
         case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
         case SyntheticEvent::Type::EnterBackground: enterBackground(); break;
         case SyntheticEvent::Type::EnterForeground: enterForeground(); break;

@@ -14,7 +14,9 @@ namespace host {
 struct SyntheticEvent {
     // EnterBackground and EnterForeground are the application's, as the host sends them
     // when the window is minimised and restored.
-    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, EnterBackground, EnterForeground };
+    // PointerMoved: a pointer moving with no touch down (a mouse with no button held).
+    enum class Type { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, PointerMoved, BackKey, EnterBackground,
+                      EnterForeground };
     Type type = Type::BackKey;
     int touchId = 0;
     engine::Vec2 location;  // design space

@@ -9,6 +9,7 @@
 #include "app/entry_points.h"
 #include "app/game_application.h"
 #include "app/game_state.h"
+#include "app/player_options.h"
 #include "autoplay_source.h"
 #include "common/trace.h"
 #include "desktop_run.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         trace::setSink(writeTraceLine);
         hooks.sceneChanged = [] { trace::sceneChanged(host::Monkey::layerName().screen, whichLevel); };
     }
+    playerOptionOverrides = {options.noDrag, options.leftHanded, options.muteVoices};
+    applyPlayerOptionOverrides();
     GameApplication app;
     std::unique_ptr<host::InputSource> input;
     if (!options.touchScriptPath.empty()) {

@@ -16,7 +16,8 @@ namespace {
 
 enum class Option {
     Host, AdAfter, ShowAds, Size, Fullscreen, Mute, DataDir, PicturesDir, Assets,
-    Headless, DrawEvery, Seconds, Screenshots, HostLog, Seed, Monkey, Events, Autoplay, TouchScript, Trace, Version, Help
+    Headless, DrawEvery, Seconds, Screenshots, HostLog, Seed, Monkey, Events, Autoplay, TouchScript, Trace, NoDrag, LeftHanded,
+    MuteVoices, Version, Help
 };
 
 struct OptionSpec {
@@ -47,6 +48,9 @@ constexpr OptionSpec kOptions[] = {
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
     {Option::TouchScript, "--touch-script", "FILE", "play the timed touches in FILE: lines of SECONDS down|move|up|cancel X Y, or SECONDS back"},
     {Option::Trace, "--trace", "", "print a line per scene change, completed step and level ending"},
+    {Option::NoDrag, "--no-drag", "", "a tap picks a tool up and a tap on its panel puts it back (this run only)"},
+    {Option::LeftHanded, "--left-handed", "", "the tool panels on the other side, for a left hand (this run only)"},
+    {Option::MuteVoices, "--mute-voices", "", "no spoken praise and no spoken tool names (this run only)"},
     {Option::Version, "--version", "", "print the program's version"},
     {Option::Help, "--help", "", "show this help"},
 };
@@ -112,6 +116,9 @@ std::string apply(const OptionSpec& entry, std::string_view value, ParsedOptions
             return parseSize(value, o.width, o.height) ? std::string() : bad("WIDTHxHEIGHT, each 64 to 8192");
         case Option::Fullscreen: o.fullscreen = true; return {};
         case Option::Mute: o.mute = true; return {};
+        case Option::NoDrag: o.noDrag = true; return {};
+        case Option::LeftHanded: o.leftHanded = true; return {};
+        case Option::MuteVoices: o.muteVoices = true; return {};
         case Option::DataDir: o.dataDir = value; return value.empty() ? bad("a folder") : std::string();
         case Option::PicturesDir: o.picturesDir = value; return value.empty() ? bad("a folder") : std::string();
         case Option::Assets: o.assetDir = value; return value.empty() ? bad("a folder") : std::string();

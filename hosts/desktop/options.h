@@ -44,6 +44,11 @@ struct HostOptions {
     bool autoplay = false;  // play every built level by script
     std::string touchScriptPath;  // "" plays none
     bool trace = false;           // a line on standard output per scene change, step and ending
+
+    // Over the stored player options, for this run only.
+    bool noDrag = false;      // a tap picks a tool up, a tap on its panel puts it back
+    bool leftHanded = false;  // the tool panels on the other side
+    bool muteVoices = false;  // no spoken praise and no tool names
 };
 
 struct ParsedOptions {

@@ -112,8 +112,9 @@ struct WebEvents {
         } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && w.mouseDown_) {
             w.mouseDown_ = false;
             w.pending_.push_back(touchEvent(T::TouchEnded, 0, p));
-        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && w.mouseDown_) {
-            w.pending_.push_back(touchEvent(T::TouchMoved, 0, p));
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            // With no button held the pointer only hovers (a tool carried without a drag follows it).
+            w.pending_.push_back(touchEvent(w.mouseDown_ ? T::TouchMoved : T::PointerMoved, 0, p));
         } else {
             return EM_FALSE;
         }

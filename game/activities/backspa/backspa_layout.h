@@ -189,4 +189,13 @@ inline constexpr Vec2 kParked{100000, 100000};
 inline constexpr int kEnabledOpacity = 255;
 inline constexpr Vec2 kHintParked{100000000, 100000000};
 
+// --- spoken tool names (assets/sounds/voices.toml) --------------------------------------
+// The tray's tools (the close-up's opener, tool 3, is tapped, not held) and the close-up's.
+inline constexpr std::array<const char*, kToolCount> kToolNames = {
+    "Name_Cream.mp3", "Name_Towel.mp3", nullptr, "Name_Spa_Stones.mp3",
+};
+inline constexpr std::array<const char*, kPopupToolCount> kPopupToolNames = {
+    "Name_Spray.mp3", "Name_Cotton_Swab.mp3", "Name_Ice.mp3", "Name_Plaster.mp3",
+};
+
 }  // namespace backspa_layout

@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "base/log.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/mask_painting.h"
 #include "common/screen_kit.h"
 #include "sched/scheduler.h"
@@ -52,7 +53,8 @@ void BackSpaView::buildMainView() {
 
     for (int i = 0; i < L::kToolCount; ++i) {
         panelTools_[i] =
-            addSprite(this, log::format(L::kPanelToolImages, i + 1), L::kPanelTools[i].position, L::kPanelToolZ);
+            addSprite(this, log::format(L::kPanelToolImages, i + 1), forHand(L::kPanelTools[i].position),
+                      L::kPanelToolZ);
         panelTools_[i]->setOpacity(L::kPanelTools[i].opacity);
     }
     for (int i = 0; i < L::kPieceCount; ++i) {
@@ -64,7 +66,7 @@ void BackSpaView::buildMainView() {
         useTools_[i] = addSprite(this, L::kUseToolImages[i], L::kUseToolStart, L::kUseToolZ);
         useTools_[i]->setVisible(false);
     }
-    dragPiece_ = addSprite(this, L::kDragPiece.image, L::kDragPiece.position, L::kUseToolZ);
+    dragPiece_ = addSprite(this, L::kDragPiece.image, forHand(L::kDragPiece.position), L::kUseToolZ);
     dragPiece_->setVisible(false);
 
     // Added after the back's nodes, so that the baked look lies over them.
@@ -100,7 +102,8 @@ void BackSpaView::PimplePopupCall() {
     }
     for (int i = 0; i < L::kPopupToolCount; ++i) {
         popupTools_[i] =
-            addSprite(pimplePopup_, log::format(L::kPopupToolImages, i + 1), L::kPopupTools[i].position, L::kPopupToolZ);
+            addSprite(pimplePopup_, log::format(L::kPopupToolImages, i + 1), forHand(L::kPopupTools[i].position),
+                      L::kPopupToolZ);
         popupTools_[i]->setOpacity(L::kPopupTools[i].opacity);
     }
     for (int i = 0; i < L::kPopupToolCount; ++i) {
@@ -231,7 +234,7 @@ void BackSpaView::touchBegan(Vec2 point) {
             towelBaked_ = true;
         }
         if (n == kCream) {
-            useTool(1)->setPosition(point + L::kUseToolOffset);
+            useTool(1)->setPosition(point + heldOffsetForHand(L::kUseToolOffset));
             useTool(1)->setVisible(true);
             if (!creamBaked_) {
                 VisitMethod();
@@ -261,7 +264,7 @@ void BackSpaView::touchBegan(Vec2 point) {
 void BackSpaView::touchMoved(Vec2 point) {
     switch (currentTool_) {
         case kCream:
-            useTool(1)->setPosition(point + L::kCreamToolOffset);
+            useTool(1)->setPosition(point + heldOffsetForHand(L::kCreamToolOffset));
             useTool(1)->setVisible(true);
             rub(point, L::kCreamRub);
             return;
@@ -304,8 +307,17 @@ void BackSpaView::touchEnded(Vec2) {
 
 // --- rubbing -----------------------------------------------------------------------------------
 
+Vec2 BackSpaView::stampOffset(int tool) {
+    // The stamps keep their place on the held image, which sits mirrored for a left hand.
+    if (tool == kCream) return withHeldImage(L::kCreamRub.stampOffset, L::kCreamToolOffset);
+    return withHeldImage(L::kTowelRub.stampOffset, L::kUseToolOffset);
+}
+
+Vec2 BackSpaView::toolsLeave() { return {isLeftHanded() ? -L::kToolsLeave.x : L::kToolsLeave.x, L::kToolsLeave.y}; }
+
 void BackSpaView::rub(Vec2 point, const L::Rub& rub) {
-    const std::vector<Vec2> stamps = strokeTowardPrevious(point, previousTouchPoint(), rub.stampOffset,
+    const Vec2 offset = stampOffset(&rub == &L::kCreamRub ? kCream : kTowel);
+    const std::vector<Vec2> stamps = strokeTowardPrevious(point, previousTouchPoint(), offset,
                                                           {rub.minDistance, rub.minDistanceDraws});
     // A move too short to stamp covers nothing: the dot stays where the last stamp was,
     // which may be the other tool's.
@@ -347,12 +359,12 @@ void BackSpaView::rubbingDone() {
         panelTool(kTowel)->setOpacity(kUsed);
         panelTool(kPimplePopup)->setOpacity(kEnabled);
         for (int n : {kCream, kTowel}) {
-            runAction(panelTool(n), sequence(delay(L::kToolsLeaveDelay), moveBy(L::kToolsLeaveSeconds, L::kToolsLeave)));
+            runAction(panelTool(n), sequence(delay(L::kToolsLeaveDelay), moveBy(L::kToolsLeaveSeconds, toolsLeave())));
         }
         runAction(panelTool(kPimplePopup),
-                  sequence(delay(L::kToolsLeaveDelay), moveTo(L::kToolsLeaveSeconds, L::kTool3Arrives)));
+                  sequence(delay(L::kToolsLeaveDelay), moveTo(L::kToolsLeaveSeconds, forHand(L::kTool3Arrives))));
         runAction(panelTool(kStones),
-                  sequence(delay(L::kToolsLeaveDelay), moveTo(L::kToolsLeaveSeconds, L::kTool4Arrives)));
+                  sequence(delay(L::kToolsLeaveDelay), moveTo(L::kToolsLeaveSeconds, forHand(L::kTool4Arrives))));
     }
     completeStep();
 }
@@ -440,10 +452,10 @@ void BackSpaView::coolPimple() {
             popupTool(4)->setOpacity(kEnabled);
             for (int n = 1; n <= 3; ++n) {
                 runAction(popupTool(n),
-                          sequence(delay(L::kPopupToolsLeaveDelay), moveBy(L::kToolsLeaveSeconds, L::kToolsLeave)));
+                          sequence(delay(L::kPopupToolsLeaveDelay), moveBy(L::kToolsLeaveSeconds, toolsLeave())));
             }
             runAction(popupTool(4), sequence(delay(L::kPopupToolsLeaveDelay),
-                                             moveTo(L::kToolsLeaveSeconds, L::kPopupTool4Arrives)));
+                                             moveTo(L::kToolsLeaveSeconds, forHand(L::kPopupTool4Arrives))));
             completeStep();
         }
         return;

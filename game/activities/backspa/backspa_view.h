@@ -42,6 +42,10 @@ public:
     // State, for tests and the autoplay.
     int toolStep() const { return step_; }
     int currentTool() const { return currentTool_; }
+    // Where the rubbing tool (cream or towel) stamps, from the finger.
+    static engine::Vec2 stampOffset(int tool);
+    // How tools leave the tray (off the panel's own edge).
+    static engine::Vec2 toolsLeave();
     int popupTool() const { return popupTool_; }
     int coverCount() const { return coverCount_; }
     bool creamBaked() const { return creamBaked_; }
@@ -76,6 +80,13 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override {
+        return currentTool_ == kCream || currentTool_ == kTowel || currentTool_ == kStones || popupTool_ != 0;
+    }
+    const char* heldToolName() const override {
+        if (popupTool_ != 0) return backspa_layout::kPopupToolNames[popupTool_ - 1];
+        return currentTool_ != kNoTool ? backspa_layout::kToolNames[currentTool_ - 1] : nullptr;
+    }
     std::optional<HintDrag> idleHint() const override;
     std::vector<engine::Node*> panelsOfLook() const override;
 

@@ -123,4 +123,9 @@ inline constexpr const char* kPickSound = "tap button.mp3";
 inline constexpr const char* kPourSound = "add_water.mp3";
 inline constexpr const char* kAddSound = "IceCube.mp3";
 
+// --- spoken tool names (assets/sounds/voices.toml), one a supply in the order used -------
+inline constexpr std::array<const char*, 6> kSupplyNames = {
+    "Name_Glass.mp3", "Name_Juice.mp3", "Name_Sugar.mp3", "Name_Ice.mp3", "Name_Fruit.mp3", "Name_Straw.mp3",
+};
+
 }  // namespace cocktail_layout

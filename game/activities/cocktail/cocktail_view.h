@@ -71,6 +71,10 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override { return dragging_ != Drag::None; }
+    const char* heldToolName() const override {
+        return toolInHand() ? cocktail_layout::kSupplyNames[static_cast<int>(dragging_) - 1] : nullptr;
+    }
     std::optional<HintDrag> idleHint() const override;
 
 private:

@@ -183,4 +183,9 @@ inline constexpr const char* kWaterSound = "Shower.mp3";
 inline constexpr const char* kDropSound = "Drop.mp3";
 inline constexpr const char* kPourSound = "sauce_pour.mp3";
 
+// --- spoken tool names (assets/sounds/voices.toml), one a bowl tool ------------------------
+inline constexpr std::array<const char*, kToolCount> kToolNames = {
+    "Name_Water.mp3", "Name_Sugar.mp3", "Name_Syrup.mp3", "Name_Secret_Potion.mp3",
+};
+
 }  // namespace lollipop_layout

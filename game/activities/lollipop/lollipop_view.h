@@ -71,6 +71,10 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override { return !view2Layer_ && draggedTool != kNoTool; }
+    const char* heldToolName() const override {
+        return toolInHand() ? lollipop_layout::kToolNames[draggedTool - 1] : nullptr;
+    }
     std::optional<HintDrag> idleHint() const override;
     std::vector<engine::Node*> panelsOfLook() const override;
 

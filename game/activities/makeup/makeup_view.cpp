@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/voices.h"
 #include "common/screen_kit.h"
 #include "sched/scheduler.h"
 
@@ -343,10 +344,10 @@ void MakeUpView::Tool_Complete_Particle(Vec2 position, bool final) {
     const float lift = picked.burst == L::PickBurst::AboveFace ? L::kAboveFaceBurstLift : 0;
     pickBurst_->setPosition(position + Vec2{0, lift});
     pickBurst_->resetSystem();
-    runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([] {
+    runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([this] {
                                         const int draw =
                                             Random::shared().intInRange(1, static_cast<int>(L::kPraiseVoices.size()));
-                                        playPraiseVoice(L::kPraiseVoices[draw - 1]);
+                                        voices::speakPraise(this, L::kPraiseVoices[draw - 1]);
                                     })));
 }
 

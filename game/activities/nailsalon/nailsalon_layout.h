@@ -289,4 +289,12 @@ inline constexpr int kEnabled = 255;
 inline constexpr int kUsed = 254;
 inline constexpr int kHeldTag = 1;
 
+// --- spoken tool names (assets/sounds/voices.toml) --------------------------------------
+// One a cleaning tool, in the tools' order, and the polish brush's.
+inline constexpr std::array<const char*, kToolCount> kToolNames = {
+    "Name_Soap.mp3", "Name_Shower.mp3", "Name_Towel.mp3", "Name_Nail_Cleaner.mp3", "Name_Nail_Clipper.mp3",
+    "Name_Lemon.mp3",
+};
+inline constexpr const char* kBrushName = "Name_Nail_Polish.mp3";
+
 }  // namespace nailsalon_layout

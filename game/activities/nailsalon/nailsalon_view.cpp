@@ -7,6 +7,8 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/voices.h"
+#include "common/handedness.h"
 #include "common/mask_painting.h"
 #include "common/screen_kit.h"
 #include "sched/scheduler.h"
@@ -117,7 +119,7 @@ void NailSalonView::buildCleaning() {
     }
     addSprite(this, log::format(L::kNailImages, 1), L::kNailsPosition);
     dirtyNails_ = addSprite(this, log::format(L::kNailImages, 2), L::kNailsPosition);
-    addSprite(this, L::kCleaningPanel.image, L::kCleaningPanel.position, L::kPanelZ);
+    addSprite(this, L::kCleaningPanel.image, forHand(L::kCleaningPanel.position), L::kPanelZ);
 
     std::array<PanelTool, kToolCount> tools{};
     for (int i = 0; i < kToolCount; ++i) tools[i] = {L::kTools[i].panelImage, L::kTools[i].restPosition};
@@ -278,10 +280,10 @@ void NailSalonView::Tool_Complete_Particle(Vec2 position, bool celebrate) {
     audio().playEffect(L::kStepSound);
     toolCompleteBurst_->setPosition(position);
     toolCompleteBurst_->resetSystem();
-    runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([] {
+    runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([this] {
                                         const int draw =
                                             Random::shared().intInRange(1, static_cast<int>(L::kPraiseVoices.size()));
-                                        playPraiseVoice(L::kPraiseVoices[draw - 1]);
+                                        voices::speakPraise(this, L::kPraiseVoices[draw - 1]);
                                     })));
 }
 

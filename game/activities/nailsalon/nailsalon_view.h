@@ -56,6 +56,8 @@ public:
     // painting (choosing, painted, done).
     int toolStep() const;
     static engine::Vec2 restPosition(int tool) { return nailsalon_layout::kTools[tool - 1].restPosition; }
+    // Where a cleaning tool stands in the panel now (mirrored for a left hand).
+    engine::Vec2 toolRest(int tool) const { return panel_.rest(tool); }
 
     engine::Sprite* background() const { return background_; }
     engine::Sprite* panelTool(int n) const { return panel_.tool(n); }
@@ -91,6 +93,10 @@ protected:
     void touchEnded(engine::Vec2 point) override;
     std::vector<engine::Node*> panelsOfLook() const override;
     bool holdsTool() const override;
+    const char* heldToolName() const override {
+        return pass_ == nailsalon_layout::kCleaningPass ? nailsalon_layout::kToolNames[toolIndex() - 1]
+                                                        : nailsalon_layout::kBrushName;
+    }
     std::optional<HintDrag> idleHint() const override;
 
 private:

@@ -308,4 +308,11 @@ inline constexpr PanelMotion kPanelMotion{
     kPanelEntrySound, kPulseScale, kPulseHalf, kPulseRest, kDimmed,
 };
 
+// --- spoken tool names (assets/sounds/voices.toml), one a step ---------------------------
+inline constexpr std::array<const char*, kStepCount> kToolNames = {
+    "Name_Cream.mp3", "Name_Shower.mp3", "Name_Towel.mp3", "Name_Face_Mask.mp3", "Name_Shower.mp3",
+    "Name_Towel.mp3", "Name_Tweezers.mp3", "Name_Pimple_Popper.mp3", "Name_Eye_Pads.mp3",
+    "Name_Eye_Covers.mp3", "Name_Nose_Strip.mp3", "Name_Spray.mp3", "Name_Steamer.mp3",
+};
+
 }  // namespace spa_layout

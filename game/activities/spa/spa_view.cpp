@@ -8,6 +8,8 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/voices.h"
+#include "common/handedness.h"
 #include "common/mask_painting.h"
 #include "common/screen_kit.h"
 #include "sched/scheduler.h"
@@ -90,7 +92,7 @@ void SpaView::buildFace() {
 
 void SpaView::buildPanel() {
     const Vec2 panelAt{L::kBottomPanelStored.x, L::kBottomPanelStored.y - static_cast<float>(i5Width) + L::kPanelLift};
-    bottomPanel_ = addSprite(this, L::kBottomPanelImage, panelAt, L::kPanelZ);
+    bottomPanel_ = addSprite(this, L::kBottomPanelImage, forHand(panelAt), L::kPanelZ);
 
     std::array<PanelTool, kStepCount> tools{};
     for (int i = 0; i < kStepCount; ++i) tools[i] = {L::kSteps[i].panelImage, L::kSteps[i].restPosition};
@@ -195,7 +197,7 @@ void SpaView::leaveAndOpenNext() {
     Sprite* panel = panelTool(toolStep());
     dragged_.drop(false);
     runAction(tool, sequence(delay(L::kToolLeaveDelay), callFunc([] { audio().playEffect(L::kToolEntrySound); }),
-                             moveTo(L::kToolLeaveMoveSeconds, {L::kToolLeaveX, tool->position().y}),
+                             moveTo(L::kToolLeaveMoveSeconds, {forHandX(L::kToolLeaveX), tool->position().y}),
                              callFunc([this, panel] {
                                  panel->setVisible(true);
                                  panel_.stopPulse(toolStep());
@@ -238,10 +240,10 @@ void SpaView::Tool_Complete_Particle(Vec2 position, bool celebrate) {
     audio().playEffect(L::kStepSound);
     toolCompleteBurst_->setPosition(position);
     toolCompleteBurst_->resetSystem();
-    runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([] {
+    runAction(background_, sequence(delay(L::kPraiseDelay), callFunc([this] {
                                         const int draw =
                                             Random::shared().intInRange(1, static_cast<int>(L::kPraiseVoices.size()));
-                                        playPraiseVoice(L::kPraiseVoices[draw - 1]);
+                                        voices::speakPraise(this, L::kPraiseVoices[draw - 1]);
                                     })));
 }
 
@@ -251,7 +253,7 @@ std::optional<HintDrag> SpaView::idleHint() const {
     const int n = toolStep();
     const Sprite* tool = panelTool(n);
     if (tool->opacity() != L::kEnabled || tool->tag() != L::kFreeTag || !tool->isVisible() ||
-        tool->position().distance(restPosition(n)) > 0.5f)
+        tool->position().distance(panel_.rest(n)) > 0.5f)
         return std::nullopt;
     auto firstUntouched = [](const TargetList& list) -> const Node* {
         for (int k = 1; k <= list.size(); ++k) {
@@ -277,6 +279,10 @@ std::optional<HintDrag> SpaView::idleHint() const {
 }
 
 // --- touches ----------------------------------------------------------------------------------
+
+bool SpaView::isToolHome(Vec2 point) const {
+    return hitTest(bottomPanel_, onScreen(point)) || Activity::isToolHome(point);
+}
 
 void SpaView::touchBegan(Vec2 point) {
     touchPoint_ = point;

@@ -69,11 +69,16 @@ public:
     engine::Canvas* maskCanvas() const { return maskCanvas_; }
     engine::ParticleSystem* finalStars() const { return finalStars_; }
     static engine::Vec2 restPosition(int step);
+    // Where the tool of a step stands in the panel now (mirrored for a left hand).
+    engine::Vec2 toolRest(int step) const { return panel_.rest(step); }
 
 protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override { return panel_.isHeld(toolStep()); }
+    const char* heldToolName() const override { return spa_layout::kToolNames[toolStep() - 1]; }
+    bool isToolHome(engine::Vec2 point) const override;
     std::vector<engine::Node*> panelsOfLook() const override;
     std::optional<HintDrag> idleHint() const override;
 

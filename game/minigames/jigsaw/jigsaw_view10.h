@@ -42,6 +42,9 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    bool toolInHand() const override { return dragging_; }
+    // A piece lands where the finger lets go.
+    bool dropsWhereReleased() const override { return true; }
     std::optional<HintDrag> idleHint() const override;
 
 private:

@@ -18,7 +18,7 @@ namespace engine {
 // Readable failures: "TouchBegan 1 (270, 240)" rather than the event's bytes.
 void PrintTo(const PlatformEvent& e, std::ostream* os) {
     static const char* const kNames[] = {"TouchBegan", "TouchMoved", "TouchEnded", "TouchCancelled",
-                                         "BackKey", "Resized", "EnterBackground", "EnterForeground",
+                                         "PointerMoved", "BackKey", "Resized", "EnterBackground", "EnterForeground",
                                          "Quit"};
     *os << kNames[int(e.type)] << " " << e.touchId << " (" << e.position.x << ", " << e.position.y
         << ") " << e.width << "x" << e.height;
@@ -231,11 +231,11 @@ const std::vector<TranslationCase> kTranslations = {
      {mouseDown(10, 20), mouseMotion(30, 40), mouseUp(35, 45)},
      {touch(Type::TouchBegan, 0, 10, 20), touch(Type::TouchMoved, 0, 30, 40),
       touch(Type::TouchEnded, 0, 35, 45)}},
-    {"mouse moves without the button, other buttons and SDL's copies of fingers are no touch",
+    {"mouse moves without the button only hover; other buttons and SDL's copies of fingers are no touch",
      {mouseMotion(5, 5), mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
       mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
       mouseMotion(6, 6, SDL_TOUCH_MOUSEID), mouseUp(7, 7)},
-     {}},
+     {touch(Type::PointerMoved, 0, 5, 5)}},
     {"fingers get small ids from 1, the smallest free one first, in drawable pixels",
      {finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 42, 0.1f, 0.5f),
       finger(SDL_FINGERMOTION, 9001, 0.75f, 0.5f), finger(SDL_FINGERUP, 9001, 1.0f, 1.0f),

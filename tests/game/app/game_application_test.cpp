@@ -148,6 +148,33 @@ TEST_F(GameApplicationTest, StoredChoicesAreLoadedAndTheirVolumesApplied) {
     EXPECT_EQ(countAudio("effects volume 0.70"), 1);
 }
 
+TEST_F(GameApplicationTest, TheProgramsOneRunSwitchesLieOverTheStoredChoicesAndAreNotStored) {
+    requireOwnSettings();
+    engine::Settings stored(settingsPath());
+    stored.setBool("isFirst", true);
+    stored.setBool("noDrag", false);
+    stored.setBool("leftHanded", false);
+    stored.setBool("praiseVoices", true);
+    stored.setBool("toolNames", true);
+    ASSERT_TRUE(stored.flush());
+    playerOptionOverrides = {.noDrag = true, .leftHanded = true, .muteVoices = true};
+    app.applicationDidFinishLaunching();
+    EXPECT_TRUE(playerOptions.noDrag);
+    EXPECT_TRUE(playerOptions.leftHanded);
+    EXPECT_FALSE(playerOptions.praiseVoices);
+    EXPECT_FALSE(playerOptions.toolNames);
+
+    // The corner closes with a new volume: that is stored, the run's switches are not.
+    playerOptions.musicVolume = 30;
+    ASSERT_TRUE(savePlayerOptions(engine::Settings::shared()));
+    engine::Settings reread(settingsPath());
+    EXPECT_EQ(reread.getInt("musicVolume", 0), 30);
+    EXPECT_FALSE(reread.getBool("noDrag", true));
+    EXPECT_FALSE(reread.getBool("leftHanded", true));
+    EXPECT_TRUE(reread.getBool("praiseVoices", false));
+    EXPECT_TRUE(reread.getBool("toolNames", false));
+}
+
 TEST_F(GameApplicationTest, AStoredValueThatIsNoChoiceReadsAsTheDefault) {
     struct Case {
         const char* key;

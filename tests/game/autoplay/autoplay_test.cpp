@@ -131,6 +131,7 @@ protected:
                     case Event::Type::TouchBegan: EventDispatcher::shared().touchBegan(0, e.location); break;
                     case Event::Type::TouchMoved: EventDispatcher::shared().touchMoved(0, e.location); break;
                     case Event::Type::TouchEnded: EventDispatcher::shared().touchEnded(0, e.location); break;
+                    case Event::Type::PointerMoved: EventDispatcher::shared().pointerMoved(e.location); break;
                     case Event::Type::BackKey: EventDispatcher::shared().backKey(); break;
                 }
             }

@@ -5,6 +5,7 @@
 #include "minigames/hub/minigame_main_level_screen.h"
 #include "minigames/jigsaw/jigsaw_view10.h"
 #include "minigames/minigame_common.h"
+#include "app/player_options.h"
 #include "minigame_fixture.h"
 
 namespace {
@@ -156,6 +157,25 @@ TEST_F(JigsawTest, FourPiecesRefillTheTrayAndTwelveFinishThePictureAndReturnToTh
     EXPECT_EQ(view->fullPicture()->opacity(), 255);
     settle(2);
     EXPECT_NE(screen<Minigame_MainLevelScreen>(), nullptr);
+}
+
+TEST_F(JigsawTest, WithoutAHeldFingerATapTakesAPieceAndATapPutsItDown) {
+    playerOptions.noDrag = true;
+    start();
+    const int first = pieceInSlot(0, 0);
+    driver.tap(at(kSlots[0]));
+    EXPECT_TRUE(view->isDragging()) << "the tap's lift does not drop the piece";
+    for (int i = 1; i <= 10; ++i) driver.hover(at(kSlots[0] + (kHomes[first - 1] - kSlots[0]) * (i / 10.0f)));
+    EXPECT_TRUE(view->isDragging());
+    driver.tap(at(kHomes[first - 1]));
+    driver.advance(0.7);
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(view->placedCount(), 1);
+
+    // A press dragged away is put down where it lifts, as with a held finger.
+    const int second = pieceInSlot(0, 1);
+    dragPiece(kSlots[1], kHomes[second - 1]);
+    EXPECT_EQ(view->placedCount(), 2);
 }
 
 }  // namespace

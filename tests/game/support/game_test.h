@@ -169,6 +169,7 @@ protected:
                 case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
                 case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
                 case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
+                case autoplay::Event::Type::PointerMoved: dispatch.pointerMoved(e.location); break;
                 case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
             }
         }

@@ -34,6 +34,7 @@ protected:
                         break;
                     // The level alone: the exit prompt's Yes would leave it, so the back key
                     // and the focus changes are left out.
+                    case host::SyntheticEvent::Type::PointerMoved: dispatcher.pointerMoved(e.location); break;
                     case host::SyntheticEvent::Type::BackKey:
                     case host::SyntheticEvent::Type::EnterBackground:
                     case host::SyntheticEvent::Type::EnterForeground: break;

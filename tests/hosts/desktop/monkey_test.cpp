@@ -56,6 +56,7 @@ protected:
                     case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(e.touchId, e.location); break;
                     case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(e.touchId, e.location); break;
+                    case SyntheticEvent::Type::PointerMoved: dispatcher.pointerMoved(e.location); break;
                     case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
                     // As the game does: its clock stops in the background.
                     case SyntheticEvent::Type::EnterBackground:
