@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 // What the image cache may keep of scenes that have gone, beside the running scene's
 // own images (a phone's share of memory).
-constexpr std::int64_t kUnusedTextureBudgetBytes = 160ll * 1024 * 1024;
+constexpr std::int64_t kUnusedTextureBudgetBytes = 32ll * 1024 * 1024;
 }  // namespace
 
 Director& Director::shared() {
