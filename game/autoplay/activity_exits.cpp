@@ -6,7 +6,9 @@ LevelExits activityExits(std::function<const Activity*()> activity) {
     return {
         [activity]() -> std::optional<engine::Vec2> {
             const Activity* view = activity();
-            if (!view || !view->nextButton() || view->nextButton()->opacity() != Activity::kEnabled) return std::nullopt;
+            if (!view || !view->nextButton() || !view->nextButton()->isVisible() ||
+                view->nextButton()->opacity() != Activity::kEnabled)
+                return std::nullopt;
             return centreOnScreen(view->nextButton());
         },
         [activity]() -> std::optional<engine::Vec2> {
@@ -15,7 +17,7 @@ LevelExits activityExits(std::function<const Activity*()> activity) {
         },
         [activity]() -> std::optional<engine::Vec2> {
             const Activity* view = activity();
-            const engine::Layer* prompt = view && view->hint()->exitPromptOpen() ? view->hint()->exitPrompt() : nullptr;
+            const engine::Layer* prompt = view && view->hint() && view->hint()->exitPromptOpen() ? view->hint()->exitPrompt() : nullptr;
             return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
         },
     };

@@ -7,8 +7,8 @@
 #include "activities/backspa/backspa_layout.h"
 #include "activities/backspa/backspa_view.h"
 #include "app/game_state.h"
+#include "autoplay/activity_finish.h"
 #include "base/log.h"
-#include "common/hand_indication.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -28,38 +28,7 @@ constexpr int kStepTries = 3;
 
 BackSpaView* backSpa() { return runningLayer<BackSpaView>(); }
 
-// Where the level's ways out stand, for the autoplay to leave by.
-LevelExits exitsOf(const std::function<const Activity*()>& activity, Hand_Indication* const* hint) {
-    return {
-        [activity] {
-            const Activity* a = activity();
-            const bool ready = a && a->nextButton()->isVisible() && a->nextButton()->opacity() == Activity::kEnabled;
-            return ready ? centreOnScreen(a->nextButton()) : std::nullopt;
-        },
-        [activity] { return activity() ? centreOnScreen(activity()->menuButton()) : std::nullopt; },
-        [activity, hint] {
-            const engine::Layer* prompt = activity() && *hint ? (*hint)->exitPrompt() : nullptr;
-            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
-        },
-    };
-}
-
-
 Vec2 centreOf(const Node* node) { return node->boundingBox().center(); }
-
-// Visits every point, always going to the nearest one not yet visited.
-std::vector<Vec2> nearestFirst(Vec2 from, std::vector<Vec2> points) {
-    std::vector<Vec2> tour;
-    Vec2 at = from;
-    while (!points.empty()) {
-        auto nearest = std::min_element(points.begin(), points.end(),
-                                        [at](Vec2 a, Vec2 b) { return at.distance(a) < at.distance(b); });
-        at = *nearest;
-        tour.push_back(at);
-        points.erase(nearest);
-    }
-    return tour;
-}
 
 bool usable(const Sprite* tool, Vec2 rest) {
     return tool->isVisible() && tool->opacity() == L::kEnabledOpacity && tool->position().distance(rest) < 0.5f &&
@@ -190,9 +159,7 @@ void popupDrags(LevelRun& run, int tool, std::function<void()> next) {
     });
 }
 
-void finishLevel(LevelRun& run) { run.plan.waitUntil([] { return exitsOf([] { return backSpa(); }, &BackSpa_Hint).nextLevel().has_value(); }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.reachEnding(exitsOf([] { return backSpa(); }, &BackSpa_Hint)); }); }
+void finishLevel(LevelRun& run) { finishActivity(run, [] { return backSpa(); }); }
 
 void playStones(LevelRun& run) {
     waitFor(run,

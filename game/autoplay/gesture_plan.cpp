@@ -7,6 +7,19 @@ namespace autoplay {
 
 using engine::Vec2;
 
+std::vector<Vec2> nearestFirst(Vec2 from, std::vector<Vec2> points) {
+    std::vector<Vec2> tour;
+    Vec2 at = from;
+    while (!points.empty()) {
+        auto nearest = std::min_element(points.begin(), points.end(),
+                                        [at](Vec2 a, Vec2 b) { return at.distance(a) < at.distance(b); });
+        at = *nearest;
+        tour.push_back(at);
+        points.erase(nearest);
+    }
+    return tour;
+}
+
 void GesturePlan::add(Item item) {
     if (inserting_) inserting_->push_back(std::move(item));
     else items_.push_back(std::move(item));

@@ -14,6 +14,9 @@
 
 namespace autoplay {
 
+// The points in the order of a walk from `from` that always goes to the nearest one left.
+std::vector<engine::Vec2> nearestFirst(engine::Vec2 from, std::vector<engine::Vec2> points);
+
 struct Event {
     enum class Type { TouchBegan, TouchMoved, TouchEnded, BackKey };
     Type type = Type::BackKey;

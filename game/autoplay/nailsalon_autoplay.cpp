@@ -7,8 +7,8 @@
 #include "activities/nailsalon/nailsalon_layout.h"
 #include "activities/nailsalon/nailsalon_view.h"
 #include "app/game_state.h"
+#include "autoplay/activity_finish.h"
 #include "base/log.h"
-#include "common/hand_indication.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -31,38 +31,8 @@ constexpr float kDropBobMiddle = 15;
 
 NailSalonView* salon() { return runningLayer<NailSalonView>(); }
 
-// Where the level's ways out stand, for the autoplay to leave by.
-LevelExits exitsOf(const std::function<const Activity*()>& activity, Hand_Indication* const* hint) {
-    return {
-        [activity] {
-            const Activity* a = activity();
-            const bool ready = a && a->nextButton()->isVisible() && a->nextButton()->opacity() == Activity::kEnabled;
-            return ready ? centreOnScreen(a->nextButton()) : std::nullopt;
-        },
-        [activity] { return activity() ? centreOnScreen(activity()->menuButton()) : std::nullopt; },
-        [activity, hint] {
-            const engine::Layer* prompt = activity() && *hint ? (*hint)->exitPrompt() : nullptr;
-            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
-        },
-    };
-}
-
-
 Vec2 centreOf(const Node* node) { return node->boundingBox().center(); }
 Vec2 worldCentreOf(const Node* node) { return node->parent()->convertToWorldSpace(centreOf(node)); }
-
-std::vector<Vec2> nearestFirst(Vec2 from, std::vector<Vec2> points) {
-    std::vector<Vec2> tour;
-    Vec2 at = from;
-    while (!points.empty()) {
-        auto nearest = std::min_element(points.begin(), points.end(),
-                                        [at](Vec2 a, Vec2 b) { return at.distance(a) < at.distance(b); });
-        at = *nearest;
-        tour.push_back(at);
-        points.erase(nearest);
-    }
-    return tour;
-}
 
 bool settled(const NailSalonView& view) { return !engine::isRunningAnyAction(view.background()); }
 
@@ -225,9 +195,7 @@ void finishLevel(LevelRun& run) {
             },
             "the done button");
     run.plan.decide([&run] { run.plan.tap(worldCentreOf(salon()->doneButton())); });
-    run.plan.waitUntil([] { return exitsOf([] { return salon(); }, &NailSalon_Hint).nextLevel().has_value(); }, kReadyFrames,
-                       [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.reachEnding(exitsOf([] { return salon(); }, &NailSalon_Hint)); });
+    finishActivity(run, [] { return salon(); });
 }
 
 void playPainting(LevelRun& run) {

@@ -5,8 +5,8 @@
 #include "action/action.h"
 #include "activities/pumpkin/pumpkin_view.h"
 #include "app/game_state.h"
+#include "autoplay/activity_finish.h"
 #include "base/log.h"
-#include "common/hand_indication.h"
 
 namespace autoplay {
 
@@ -69,27 +69,7 @@ int openCategory = 0;
 ScrollView* openItemList() { return pumpkin() ? pumpkin()->itemScroll(openCategory) : nullptr; }
 Node* openItemButton(int l) { return pumpkin()->itemButton(openCategory, l); }
 
-bool nextButtonReady() {
-    return pumpkin() && pumpkin()->nextButton()->isVisible() && pumpkin()->nextButton()->opacity() == 255;
-}
-
-// The ways out of the pumpkin: its next-level button, its menu button and its hint
-// overlay's exit prompt.
-LevelExits pumpkinExits() {
-    return {
-        [] { return nextButtonReady() ? centreOnScreen(pumpkin()->nextButton()) : std::nullopt; },
-        [] { return pumpkin() ? centreOnScreen(pumpkin()->menuButton()) : std::nullopt; },
-        [] {
-            const engine::Layer* prompt = pumpkin() && Pumkin_Hint ? Pumkin_Hint->exitPrompt() : nullptr;
-            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
-        },
-    };
-}
-
-void finishLevel(LevelRun& run) {
-    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.reachEnding(pumpkinExits()); });
-}
+void finishLevel(LevelRun& run) { finishActivity(run, [] { return pumpkin(); }); }
 
 void playCategory(LevelRun& run, int k) {
     run.plan.decide([k] { openCategory = k; });

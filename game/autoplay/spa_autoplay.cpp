@@ -5,9 +5,9 @@
 
 #include "activities/spa/spa_layout.h"
 #include "activities/spa/spa_view.h"
-#include "base/log.h"
 #include "app/game_state.h"
-#include "common/hand_indication.h"
+#include "autoplay/activity_finish.h"
+#include "base/log.h"
 
 namespace autoplay {
 
@@ -46,20 +46,6 @@ bool toolReady(const SpaView& view, int step) {
 bool stepDone(const SpaView& view, int step) {
     if (step < kLastStep) return view.panelTool(step + 1)->opacity() == L::kEnabled;
     return view.nextButton()->isVisible();
-}
-
-// Visits every point, always going to the nearest one not yet visited.
-std::vector<Vec2> nearestFirst(Vec2 from, std::vector<Vec2> points) {
-    std::vector<Vec2> tour;
-    Vec2 at = from;
-    while (!points.empty()) {
-        auto nearest = std::min_element(points.begin(), points.end(),
-                                        [at](Vec2 a, Vec2 b) { return at.distance(a) < at.distance(b); });
-        at = *nearest;
-        tour.push_back(at);
-        points.erase(nearest);
-    }
-    return tour;
 }
 
 std::vector<Vec2> zigzag(float y, int legs) {
@@ -142,27 +128,7 @@ void pickAndDrag(LevelRun& run, int step, int tries) {
     });
 }
 
-bool nextButtonReady() {
-    return spa() && spa()->nextButton()->isVisible() && spa()->nextButton()->opacity() == L::kEnabled;
-}
-
-// The ways out of the spa: its next-level button, its menu button and its hint overlay's
-// exit prompt.
-LevelExits spaExits() {
-    return {
-        [] { return nextButtonReady() ? centreOnScreen(spa()->nextButton()) : std::nullopt; },
-        [] { return spa() ? centreOnScreen(spa()->menuButton()) : std::nullopt; },
-        [] {
-            const engine::Layer* prompt = spa() && Spa_hint ? Spa_hint->exitPrompt() : nullptr;
-            return prompt ? centreOnScreen(prompt->childByTag(Hand_Indication::kYesTag)) : std::nullopt;
-        },
-    };
-}
-
-void finishLevel(LevelRun& run) {
-    run.plan.waitUntil(nextButtonReady, kReadyFrames, [&run] { run.fail("the next-level button did not appear"); });
-    run.plan.decide([&run] { run.reachEnding(spaExits()); });
-}
+void finishLevel(LevelRun& run) { finishActivity(run, [] { return spa(); }); }
 
 void playStep(LevelRun& run, int step, int attempt) {
     // The eye pads and covers are two items: one drag for each still to place.

@@ -53,29 +53,66 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
     setInputEnabled(true);
 
     idleSince_ = Director::shared().time();
+    watchTouches();
     Scheduler::shared().schedule(this, kIdleKey, [this](float) { checkIdle(); }, kIdleCheckEvery);
+}
+
+void Activity::watchTouches() {
+    // Listened for on the overlay, above the level's own buttons: a button that swallows
+    // its touch must still count as play.
+    TouchHandlers watch;
+    watch.began = [this](const Touch& touch) {
+        watchedTouch_ = touch.id;
+        idleSince_ = Director::shared().time();
+        hint_->HideHand();
+        return true;
+    };
+    watch.moved = [this](const Touch&) { idleSince_ = Director::shared().time(); };
+    watch.ended = watch.cancelled = [this](const Touch&) {
+        watchedTouch_ = -1;
+        idleSince_ = Director::shared().time();
+    };
+    addTouchListener(hint_, std::move(watch));
 }
 
 void Activity::checkIdle() {
     const double now = Director::shared().time();
-    if (touchActive_ || leaving_ || togglePending_ || isPopupOpen || isInputLocked()) {
+    // The dispatcher, not the watcher, says whether the finger is still down: an end that
+    // came while input was off reached no listener (nor the level's touchEnded).
+    const bool fingerDown = watchedTouch_ >= 0 && EventDispatcher::shared().isTouchDown(watchedTouch_);
+    const bool busy = fingerDown || leaving_ || togglePending_ || isPopupOpen ||
+                      hint_->exitPromptOpen() || isInputLocked() || !EventDispatcher::shared().isEnabled() ||
+                      isRunningAnyAction(hint_->hand());
+    if (busy) {
         idleSince_ = now;
         return;
     }
     if (now - idleSince_ < kIdleHintAfter) return;
     idleSince_ = now;
-    if (const std::optional<HintDrag> drag = idleHint()) {
-        hint_->HideHand();
+    const std::optional<HintDrag> drag = idleHint();
+    if (!drag) return;
+    if (drag->tap) {
+        hint_->Blink(onScreen(drag->from), 0, 0, kHintHandScale, kHintPasses);
+    } else {
         hint_->OneWayMove(onScreen(drag->from), onScreen(drag->to), 0, 0, kHintHandScale, kHintPasses);
     }
+}
+
+Vec2 Activity::inLayer(const Node* node) const {
+    const Node* parent = node->parent();
+    return parent ? convertToNodeSpace(parent->convertToWorldSpace(node->position())) : node->position();
+}
+
+Vec2 Activity::middleInLayer(const Node* node) const {
+    const Node* parent = node->parent();
+    const Vec2 middle = node->boundingBox().center();
+    return parent ? convertToNodeSpace(parent->convertToWorldSpace(middle)) : middle;
 }
 
 bool Activity::isInputLocked() const { return lock_ && isRunningAnyAction(lock_); }
 
 bool Activity::began(Vec2 world) {
-    // Any touch ends a demonstration: the child is playing.
-    idleSince_ = Director::shared().time();
-    hint_->HideHand();
+    // (Any touch has already ended a demonstration: watchTouches.)
     if (isInputLocked() && !buttonsBypassLock_) return true;
     lastPoint_ = convertToNodeSpace(world);
 

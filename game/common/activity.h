@@ -41,9 +41,12 @@ struct ActivityFrame {
     double redirectTransitionSeconds;
 };
 
-// A drag the idle hint demonstrates, in layer points.
+// A drag the idle hint demonstrates, in layer points; or, when `tap`, a tap on `from`.
 struct HintDrag {
     engine::Vec2 from, to;
+    bool tap = false;
+
+    static HintDrag tapOn(engine::Vec2 point) { return {point, point, true}; }
 };
 
 class Activity : public engine::Layer {
@@ -73,6 +76,11 @@ public:
 
     // Where a point of the layer shows on the screen (the hint overlay takes those).
     engine::Vec2 onScreen(engine::Vec2 layerPoint) const { return convertToWorldSpace(layerPoint); }
+    // Where a node's anchor lies in the layer's space, however deep the node sits (a
+    // scroll view's content, a pop-up).
+    engine::Vec2 inLayer(const engine::Node* node) const;
+    // The middle of what a node shows, in the layer's space: where a tap on it is shown.
+    engine::Vec2 middleInLayer(const engine::Node* node) const;
 
     void onExit() override;
 
@@ -99,8 +107,9 @@ protected:
     engine::Node* inputLock() const { return lock_; }
     bool isInputLocked() const;
 
-    // The drag to demonstrate when the player has been idle, or none (nothing waits to
-    // be dragged just now). Asked only while input is free and no prompt is open.
+    // The drag (or tap) to demonstrate when the player has been idle, or none (nothing
+    // waits just now). Asked only while input is free, no finger is down, no prompt is
+    // open and the hand is not already showing something.
     virtual std::optional<HintDrag> idleHint() const { return std::nullopt; }
 
     // A step of the level is done (for the trace).
@@ -116,6 +125,7 @@ private:
     void endLevelTouch();
     void toggleExitPrompt();
     void checkIdle();
+    void watchTouches();
 
     ActivityFrame frame_;
     Hand_Indication* hint_ = nullptr;
@@ -126,6 +136,7 @@ private:
     engine::Vec2 previousPoint_;
     double idleSince_ = 0;
     bool touchActive_ = false;
+    int watchedTouch_ = -1;  // the touch on the screen, the buttons' too; -1 for none
     bool togglePending_ = false;
     bool buttonsBypassLock_ = false;
     bool leaving_ = false;

@@ -36,6 +36,14 @@ int ItemPicker::touchEnded(Vec2 world) const {
     return 0;
 }
 
+bool showsIn(const ScrollView* view, const Node* item) {
+    if (!view || !item || !item->isVisible() || !item->parent() || view->isScrolling()) return false;
+    for (const Node* up = view; up; up = up->parent()) {
+        if (!up->isVisible()) return false;
+    }
+    return view->containsWorldPoint(item->parent()->convertToWorldSpace(item->boundingBox().center()));
+}
+
 bool dropOnto(Node* item, const Node* slot, Vec2 home, double seconds) {
     const bool lands = slot && item->boundingBox().intersects(slot->boundingBox());
     stopAllActions(item);

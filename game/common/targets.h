@@ -3,7 +3,9 @@
 // picked by a tap, items dropped onto their slots, and the step machine that walks a
 // level's table of steps.
 #include <array>
+#include <iterator>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "base/geometry.h"
@@ -57,6 +59,21 @@ private:
     std::vector<engine::Node*> items_;
     engine::Vec2 start_;
 };
+
+// True when the node's middle shows inside the view (the view visible and at rest): a
+// choice the finger can be shown.
+bool showsIn(const engine::ScrollView* view, const engine::Node* item);
+
+// The first of `items`, in order, that shows in `view` and that `wanted` accepts; null
+// for none.
+template <class Items, class Wanted>
+auto firstShownIn(const engine::ScrollView* view, const Items& items, Wanted wanted)
+    -> std::remove_cvref_t<decltype(*std::begin(items))> {
+    for (const auto& item : items) {
+        if (wanted(item) && showsIn(view, item)) return item;
+    }
+    return nullptr;
+}
 
 // Drops a dragged item: onto `slot` (snapping to its position over `seconds`) when their
 // boxes meet, else back `home`. True when it landed on the slot.

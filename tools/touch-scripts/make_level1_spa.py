@@ -10,66 +10,10 @@ layers shows on the screen at (x, 512 + 0.8 (y - 512)).
   python3 tools/touch-scripts/make_level1_spa.py > tools/touch-scripts/level1-spa.txt
 """
 
-FRAME = 1 / 60
-STEP = 6.0  # finger travel per event, in layer points
+from touchscript import Script, nearest_first, under
 
-lines = []
-clock = 0.0
-
-
-def screen(p):
-    x, y = p
-    return (x, 512 + 0.8 * (y - 512))
-
-
-def emit(verb, p=None):
-    global clock
-    if p is None:
-        lines.append(f"{clock:.4f} {verb}")
-    else:
-        x, y = screen(p)
-        lines.append(f"{clock:.4f} {verb} {x:.2f} {y:.2f}")
-    clock += FRAME
-
-
-def wait(seconds):
-    global clock
-    clock += seconds
-
-
-def tap(p, then=0.5):
-    emit("down", p)
-    emit("up", p)
-    wait(then)
-
-
-def drag(start, points):
-    """Presses at start, moves through every point in steps of at most STEP, lets go."""
-    emit("down", start)
-    at = start
-    for target in points:
-        dx, dy = target[0] - at[0], target[1] - at[1]
-        dist = (dx * dx + dy * dy) ** 0.5
-        n = max(1, int(dist // STEP) + 1)
-        for i in range(1, n + 1):
-            emit("move", (at[0] + dx * i / n, at[1] + dy * i / n))
-        at = target
-    emit("up", at)
-
-
-def under(points, offset):
-    """Finger points that put the probe (finger + offset) on each point."""
-    return [(x - offset[0], y - offset[1]) for x, y in points]
-
-
-def nearest_first(start, points):
-    tour, at, left = [], start, list(points)
-    while left:
-        nxt = min(left, key=lambda p: (p[0] - at[0]) ** 2 + (p[1] - at[1]) ** 2)
-        tour.append(nxt)
-        left.remove(nxt)
-        at = nxt
-    return tour
+script = Script(squash=0.8, step=6.0)  # finger travel per event, in layer points
+note, wait, tap, drag = script.note, script.wait, script.tap, script.drag
 
 
 def zigzag(y, legs, left=270, right=470):
@@ -89,8 +33,8 @@ PADS = [(283, 645), (456, 644)]
 COVERS = [(290, 682), (453, 687)]
 NOSE_STRIP = (372, 607)
 
-lines.append("# Level 1 from launch, by touches alone (written by make_level1_spa.py).")
-lines.append("# Navigation: the main menu's play button, character 1, level 1's thumbnail.")
+note("Level 1 from launch, by touches alone (written by make_level1_spa.py).")
+note("Navigation: the main menu's play button, character 1, level 1's thumbnail.")
 wait(14)
 tap((153, 370), then=3)   # play, once the menu has come in
 tap((177, 601), then=4)   # character 1
@@ -99,58 +43,58 @@ tap((346, 547), then=0)   # level 1 on the first page
 # takes input 1.2 s later; its first tools are in by 2.75 s.
 wait(10)
 
-lines.append("# Step 1: the first cream, probe 50 above the finger, over the checkpoints.")
+note("Step 1: the first cream, probe 50 above the finger, over the checkpoints.")
 rest = (161, 81)
 drag(rest, nearest_first(rest, under(CHECKPOINTS, (0, 50))))
 wait(2)
-lines.append("# Step 2: the shower, probe 150 above the finger, over the face.")
+note("Step 2: the shower, probe 150 above the finger, over the face.")
 drag((380, 120), zigzag(470, 4))
 wait(2.5)
-lines.append("# Step 3: the towel over the fourteen drops (they bob up to 30 points down).")
+note("Step 3: the towel over the fourteen drops (they bob up to 30 points down).")
 rest = (615, 79)
 drag(rest, nearest_first(rest, under(DROPS, (0, 50 + 15))))
 wait(4)
-lines.append("# Step 4: the face mask, probe at (-60, 100) from the finger.")
+note("Step 4: the face mask, probe at (-60, 100) from the finger.")
 rest = (161, 78)
 drag(rest, nearest_first(rest, under(CHECKPOINTS, (-60, 100))))
 wait(2)
-lines.append("# Step 5: the shower again.")
+note("Step 5: the shower again.")
 drag((379, 120), zigzag(470, 4))
 wait(2.5)
-lines.append("# Step 6: the towel again.")
+note("Step 6: the towel again.")
 rest = (612, 79)
 drag(rest, nearest_first(rest, under(DROPS, (0, 50 + 15))))
 wait(4)
-lines.append("# Step 7: the tweezers, probe at (-80, 50), slowly over the brows: one hair an event.")
-STEP = 3.0
+note("Step 7: the tweezers, probe at (-80, 50), slowly over the brows: one hair an event.")
+script.step = 3.0
 rest = (226, 72)
 drag(rest, nearest_first(rest, under(HAIRS, (-80, 50))))
-STEP = 6.0
+script.step = 6.0
 wait(2.5)
-lines.append("# Step 8: the pimple tool, probe 130 above the finger.")
+note("Step 8: the pimple tool, probe 130 above the finger.")
 rest = (564, 84)
 drag(rest, nearest_first(rest, under(PIMPLES, (0, 130))))
 wait(4)
-lines.append("# Step 9: two eye pads from their box, probe 50 above the finger, one drag each.")
+note("Step 9: two eye pads from their box, probe 50 above the finger, one drag each.")
 for pad in under(PADS, (0, 50)):
     drag((238, 80), [pad])
     wait(1)
 wait(1)
-lines.append("# Step 10: two eye covers, probe 130 above the finger; then 5 s of waiting.")
+note("Step 10: two eye covers, probe 130 above the finger; then 5 s of waiting.")
 for cover in under(COVERS, (0, 130)):
     drag((553, 78), [cover])
     wait(1)
 wait(6)
-lines.append("# Step 11: the nose strip; it peels off after 4 s.")
+note("Step 11: the nose strip; it peels off after 4 s.")
 drag((243, 73), under([NOSE_STRIP], (0, 50)))
 wait(5.5)
-lines.append("# Step 12: the spray, 70 events with the tool (50 above the finger) at y 496 or more.")
+note("Step 12: the spray, 70 events with the tool (50 above the finger) at y 496 or more.")
 drag((547, 118), zigzag(560, 3))
 wait(4)
-lines.append("# Step 13: the steamer, as the spray.")
+note("Step 13: the steamer, as the spray.")
 drag((384, 118), zigzag(560, 3))
 wait(3)
-lines.append("# The ending: the next-level button at (580, 930).")
+note("The ending: the next-level button at (580, 930).")
 tap((580, 930), then=2)
 
-print("\n".join(lines))
+print(script.text(), end="")

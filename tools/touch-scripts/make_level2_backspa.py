@@ -10,67 +10,10 @@ size in 1 s and then shares the layer's points.
   python3 tools/touch-scripts/make_level2_backspa.py > tools/touch-scripts/level2-backspa.txt
 """
 
-FRAME = 1 / 60
-STEP = 6.0  # finger travel per event, in layer points
+from touchscript import Script, lane_to, nearest_first, shifted
 
-lines = []
-clock = 0.0
-
-
-def screen(p):
-    x, y = p
-    return (x, 512 + 0.8 * (y - 512))
-
-
-def emit(verb, p=None):
-    global clock
-    x, y = screen(p)
-    lines.append(f"{clock:.4f} {verb} {x:.2f} {y:.2f}")
-    clock += FRAME
-
-
-def wait(seconds):
-    global clock
-    clock += seconds
-
-
-def tap(p, then=0.5):
-    emit("down", p)
-    emit("up", p)
-    wait(then)
-
-
-def drag(start, points):
-    """Presses at start, moves through every point in steps of at most STEP, lets go."""
-    emit("down", start)
-    at = start
-    for target in points:
-        dx, dy = target[0] - at[0], target[1] - at[1]
-        dist = (dx * dx + dy * dy) ** 0.5
-        n = max(1, int(dist // STEP) + 1)
-        for i in range(1, n + 1):
-            emit("move", (at[0] + dx * i / n, at[1] + dy * i / n))
-        at = target
-    emit("up", at)
-
-
-def shifted(points, offset):
-    return [(x + offset[0], y + offset[1]) for x, y in points]
-
-
-def nearest_first(start, points):
-    tour, at, left = [], start, list(points)
-    while left:
-        nxt = min(left, key=lambda p: (p[0] - at[0]) ** 2 + (p[1] - at[1]) ** 2)
-        tour.append(nxt)
-        left.remove(nxt)
-        at = nxt
-    return tour
-
-
-def lane_to(start, target, lane_x=420):
-    """Up a lane clear of the pimples, then across to the target."""
-    return [(lane_x, start[1]), (lane_x, target[1]), target]
+script = Script(squash=0.8, step=6.0)  # finger travel per event, in layer points
+note, wait, tap, drag = script.note, script.wait, script.tap, script.drag
 
 
 CHECKPOINTS = [(302, 526), (344, 542), (388, 546), (434, 544), (474, 530), (302, 488), (348, 496),
@@ -82,8 +25,8 @@ PLASTERS = [(292, 722), (300, 522), (298, 276), (554, 708), (512, 278)]
 STONES = [(382, 524), (386, 460), (386, 390), (384, 318)]
 HELD_ABOVE = (0, -70)  # the towel, the close-up's tools and the stones stand 70 above the finger
 
-lines.append("# Level 2 from launch, by touches alone (written by make_level2_backspa.py).")
-lines.append("# Navigation: the main menu's play button, character 1, the next page, level 2's thumbnail.")
+note("Level 2 from launch, by touches alone (written by make_level2_backspa.py).")
+note("Navigation: the main menu's play button, character 1, the next page, level 2's thumbnail.")
 wait(14)
 tap((153, 370), then=3)   # play, once the menu has come in
 tap((177, 601), then=4)   # character 1
@@ -92,42 +35,42 @@ tap((346, 547), then=0)   # level 2, where level 1 was on the first page
 # The loading screen takes 1 s to come and 4.5 s to load; the back spa takes input at once.
 wait(8)
 
-lines.append("# Step 1: the cream; each move's stamps run back toward the previous point, 60 left and 100 below.")
+note("Step 1: the cream; each move's stamps run back toward the previous point, 60 left and 100 below.")
 rest = (260, 134)
 drag(rest, nearest_first(rest, shifted(CHECKPOINTS, (60, 100))))
 wait(1)
-lines.append("# Step 2: the towel, stamps 20 left and 20 above the finger.")
+note("Step 2: the towel, stamps 20 left and 20 above the finger.")
 rest = (502, 102)
 drag(rest, nearest_first(rest, shifted(CHECKPOINTS, (20, -20))))
-lines.append("# Step 3: the close-up opens from its tool once the first two have left (0.5 s + 0.5 s), in 1 s.")
+note("Step 3: the close-up opens from its tool once the first two have left (0.5 s + 0.5 s), in 1 s.")
 wait(1.5)
 tap((258, 102), then=1.5)
-lines.append("# The mist reaches 50 right of and 160 above the finger.")
+note("The mist reaches 50 right of and 160 above the finger.")
 rest = (162, 136)
 drag(rest, nearest_first(rest, shifted(PIMPLES, (-50, -160))))
 wait(0.5)
-lines.append("# Step 4: the swab reaches 160 above the finger.")
+note("Step 4: the swab reaches 160 above the finger.")
 rest = (392, 58)
 drag(rest, nearest_first(rest, shifted(PIMPLES, (0, -160))))
 wait(0.5)
-lines.append("# Step 5: an ice cube on each pimple; the tool is back 2.9 s after each.")
+note("Step 5: an ice cube on each pimple; the tool is back 2.9 s after each.")
 rest = (608, 54)
 for target in shifted(PIMPLES, HELD_ABOVE):
     drag(rest, lane_to(rest, target))
     wait(3.2)
-lines.append("# Step 6: the plasters come in 2 s after the fifth cube, in 0.5 s; one on each pimple.")
+note("Step 6: the plasters come in 2 s after the fifth cube, in 0.5 s; one on each pimple.")
 rest = (386, 66)
 for target in shifted(PLASTERS, HELD_ABOVE):
     drag(rest, lane_to(rest, target))
     wait(0.5)
-lines.append("# Step 7: the close-up closes 2.5 s after the fifth plaster, in 0.3 s; then the stones in order.")
+note("Step 7: the close-up closes 2.5 s after the fifth plaster, in 0.3 s; then the stones in order.")
 wait(3)
 rest = (510, 92)
 for target in shifted(STONES, HELD_ABOVE):
     drag(rest, [target])
     wait(0.5)
-lines.append("# The ending: the next-level button at (580, 920), 4 s after the fourth stone.")
+note("The ending: the next-level button at (580, 920), 4 s after the fourth stone.")
 wait(4)
 tap((580, 920), then=2)
 
-print("\n".join(lines))
+print(script.text(), end="")

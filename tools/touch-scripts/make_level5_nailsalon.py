@@ -11,67 +11,11 @@ them: the panel at (73, 332), 146 points wide as its image is, the list 115 abov
   python3 tools/touch-scripts/make_level5_nailsalon.py > tools/touch-scripts/level5-nailsalon.txt
 """
 
-FRAME = 1 / 60
-STEP = 6.0  # finger travel per event, in layer points
+from touchscript import Script, lane_to, nearest_first, shifted
 
-lines = []
-clock = 0.0
-
-
-def screen(p):
-    x, y = p
-    return (x, 512 + 0.8 * (y - 512))
-
-
-def emit(verb, p=None):
-    global clock
-    x, y = screen(p)
-    lines.append(f"{clock:.4f} {verb} {x:.2f} {y:.2f}")
-    clock += FRAME
-
-
-def wait(seconds):
-    global clock
-    clock += seconds
-
-
-def tap(p, then=0.5):
-    emit("down", p)
-    emit("up", p)
-    wait(then)
-
-
-def drag(start, points):
-    """Presses at start, moves through every point in steps of at most STEP, lets go."""
-    emit("down", start)
-    at = start
-    for target in points:
-        dx, dy = target[0] - at[0], target[1] - at[1]
-        dist = (dx * dx + dy * dy) ** 0.5
-        n = max(1, int(dist // STEP) + 1)
-        for i in range(1, n + 1):
-            emit("move", (at[0] + dx * i / n, at[1] + dy * i / n))
-        at = target
-    emit("up", at)
-
-
-def shifted(points, offset):
-    return [(x + offset[0], y + offset[1]) for x, y in points]
-
-
-def nearest_first(start, points):
-    tour, at, left = [], start, list(points)
-    while left:
-        nxt = min(left, key=lambda p: (p[0] - at[0]) ** 2 + (p[1] - at[1]) ** 2)
-        tour.append(nxt)
-        left.remove(nxt)
-        at = nxt
-    return tour
-
-
-def lane_to(start, target, lane_x=420):
-    """Up a lane clear of the pimples, then across to the target."""
-    return [(lane_x, start[1]), (lane_x, target[1]), target]
+script = Script(squash=0.8, step=6.0)  # finger travel per event, in layer points
+emit = script.emit
+note, wait, tap, drag = script.note, script.wait, script.tap, script.drag
 
 
 BUBBLES = [(282, 467), (376, 509), (436, 455), (498, 373), (371, 422), (291, 396), (308, 312), (401, 339),
@@ -94,7 +38,7 @@ def rub_over(start, spot, events):
     emit("down", start)
     at = start
     dx, dy = spot[0] - at[0], spot[1] - at[1]
-    n = max(1, int(((dx * dx + dy * dy) ** 0.5) // STEP) + 1)
+    n = max(1, int(((dx * dx + dy * dy) ** 0.5) // script.step) + 1)
     for i in range(1, n + 1):
         emit("move", (at[0] + dx * i / n, at[1] + dy * i / n))
     for i in range(events):
@@ -102,8 +46,8 @@ def rub_over(start, spot, events):
     emit("up", spot)
 
 
-lines.append("# Level 5 from launch, by touches alone (written by make_level5_nailsalon.py).")
-lines.append("# Navigation: the main menu's play button, character 1, four pages on, level 5's thumbnail.")
+note("Level 5 from launch, by touches alone (written by make_level5_nailsalon.py).")
+note("Navigation: the main menu's play button, character 1, four pages on, level 5's thumbnail.")
 wait(14)
 tap((153, 370), then=3)
 tap((177, 601), then=4)
@@ -114,50 +58,50 @@ tap((346, 547), then=0)
 # by 2.2 s and the soap opens at 1.5 s.
 wait(10)
 
-lines.append("# Step 1: the soap, probe 50 above the finger, over the 29 bubbles' places.")
+note("Step 1: the soap, probe 50 above the finger, over the 29 bubbles' places.")
 rest = (129, 66)
 drag(rest, nearest_first(rest, shifted(BUBBLES, (0, -50))))
 wait(1.5)
-lines.append("# Step 2: the shower, probe 150 left of the finger, over the bubbles again.")
+note("Step 2: the shower, probe 150 left of the finger, over the bubbles again.")
 rest = (355, 99)
 drag(rest, nearest_first(rest, shifted(BUBBLES, (150, 0))))
 wait(1.5)
-lines.append("# Step 3: the towel, probe 50 above the finger, over the 26 drops (they bob up to 30 down).")
+note("Step 3: the towel, probe 50 above the finger, over the 26 drops (they bob up to 30 down).")
 rest = (609, 66)
 drag(rest, nearest_first(rest, shifted(DROPS, (0, -50 + 15))))
-lines.append("# The second group comes in 0.5 s later; the care wand opens 1.5 s after that.")
+note("The second group comes in 0.5 s later; the care wand opens 1.5 s after that.")
 wait(3)
-lines.append("# Step 4: the care wand, probe 30 left of and 15 below the finger, 90 events on each scrape.")
+note("Step 4: the care wand, probe 30 left of and 15 below the finger, 90 events on each scrape.")
 rest = (232, 98)
 for scrape in shifted(INJURIES, (30, 15)):
     rub_over(rest, scrape, 90)
     wait(0.6)
 wait(1)
-lines.append("# Step 5: the scissors, probe 80 left of and 50 above the finger, over the five hairs.")
+note("Step 5: the scissors, probe 80 left of and 50 above the finger, over the five hairs.")
 rest = (520, 70)
 drag(rest, nearest_first(rest, shifted(HAIRS, (80, -50))))
-lines.append("# The lemon comes in 0.5 s + 1 s later and opens at 2 s.")
+note("The lemon comes in 0.5 s + 1 s later and opens at 2 s.")
 wait(3)
-lines.append("# Step 6: the lemon, 55 above the finger, up the nails over the 15 checkpoints.")
+note("Step 6: the lemon, 55 above the finger, up the nails over the 15 checkpoints.")
 rest = (395, 64)
 drag(rest, nearest_first(rest, shifted(CHECKPOINTS, (0, -55))))
-lines.append("# The painting pass follows 1.5 s later through a 1 s fade; its bottles are in 1.7 s after.")
+note("The painting pass follows 1.5 s later through a 1 s fade; its bottles are in 1.7 s after.")
 wait(5)
-lines.append("# Step 7: the polish bottle, then colour 9, shown at the list's foot once it has scrolled back.")
+note("Step 7: the polish bottle, then colour 9, shown at the list's foot once it has scrolled back.")
 tap((296, 50), then=3.2)
 tap((73, 357), then=1.8)
-lines.append("# The brush paints 50 below the finger: up each nail.")
+note("The brush paints 50 below the finger: up each nail.")
 rest = (615, 724)
 strokes = []
 for x, y in PAINTED_NAILS:
     strokes += [(x, y + 30), (x, y + 110)]
 drag(rest, strokes)
 wait(0.6)
-lines.append("# Step 8: the designs' jar, then design 8; the done button comes out with it.")
+note("Step 8: the designs' jar, then design 8; the done button comes out with it.")
 tap((451, 40), then=3.2)
 tap((73, 452), then=1.8)
-lines.append("# Step 9: done at (711, 800); the next-level button 0.5 s later at (580, 920).")
+note("Step 9: done at (711, 800); the next-level button 0.5 s later at (580, 920).")
 tap((711, 800), then=1.5)
 tap((580, 920), then=2)
 
-print("\n".join(lines))
+print(script.text(), end="")

@@ -11,34 +11,11 @@ layers shows on the screen at (x, 512 + 0.8 (y - 512)).
   python3 tools/touch-scripts/make_level6_pumpkin.py > tools/touch-scripts/level6-pumpkin.txt
 """
 
-FRAME = 1 / 60
-STEP = 12.0  # finger travel per event while pushing a list, in layer points
+from touchscript import Script
 
-lines = []
-clock = 0.0
-
-
-def screen(p):
-    x, y = p
-    return (x, 512 + 0.8 * (y - 512))
-
-
-def emit(verb, p):
-    global clock
-    x, y = screen(p)
-    lines.append(f"{clock:.4f} {verb} {x:.2f} {y:.2f}")
-    clock += FRAME
-
-
-def wait(seconds):
-    global clock
-    clock += seconds
-
-
-def tap(p, then=0.5):
-    emit("down", p)
-    emit("up", p)
-    wait(then)
+script = Script(squash=0.8)
+note, emit, wait, tap = script.note, script.emit, script.wait, script.tap
+PUSH_STEP = 12.0  # finger travel per event while pushing a list, in layer points
 
 
 def push(x, times, then=1.5):
@@ -47,7 +24,7 @@ def push(x, times, then=1.5):
         emit("down", (x, 250))
         y = 250.0
         while y < 790:
-            y = min(790.0, y + STEP)
+            y = min(790.0, y + PUSH_STEP)
             emit("move", (x, y))
         emit("up", (x, y))
         wait(0.3)
@@ -69,21 +46,21 @@ ITEM_AT_BOTTOM = [144 + y for y in ITEM_Y]
 LIST_SHOWN = 0.3 + 0.2 + 1.0  # the panel's move, the wait, the scroll to the top
 NEXT_BUTTON = (580, 0)
 
-lines.append("# Level 6 from launch, by touches alone (written by make_level6_pumpkin.py).")
-lines.append("# Navigation: the main menu's play button, character 1, five pages on, level 6's thumbnail.")
+note("Level 6 from launch, by touches alone (written by make_level6_pumpkin.py).")
+note("Navigation: the main menu's play button, character 1, five pages on, level 6's thumbnail.")
 wait(14)
 tap((153, 370), then=3)   # play, once the menu has come in
 tap((177, 601), then=4)   # character 1
 for _ in range(5):
     tap((703, 525), then=1.3)  # the next page; a turn takes 0.7 s
 tap((346, 547), then=0)   # level 6 on the sixth page
-built = clock + 1.0 + 4.5  # the loading screen after 1 s, the pumpkin 4.5 s later
-lines.append(f"# The pumpkin is built at {built:.4f} s; its categories are in 3.5 s later.")
-clock = built + 1.0 + 3.5 + 0.5
+built = script.clock + 1.0 + 4.5  # the loading screen after 1 s, the pumpkin 4.5 s later
+note(f"The pumpkin is built at {built:.4f} s; its categories are in 3.5 s later.")
+script.clock = built + 1.0 + 3.5 + 0.5
 
 # (category, part): parts 1 to 5 show at the top of a list, 7 to 10 at its bottom end.
 for k, l in [(1, 8), (2, 4), (3, 10), (4, 2), (5, 9)]:
-    lines.append(f"# Category {k}, part {l}.")
+    note(f"Category {k}, part {l}.")
     if k == 4:
         push(CATEGORY_X, 2)   # categories 4 and 5 are below the first screenful
     at = CATEGORY_AT_TOP if k <= 3 else CATEGORY_AT_BOTTOM
@@ -93,8 +70,8 @@ for k, l in [(1, 8), (2, 4), (3, 10), (4, 2), (5, 9)]:
         tap((ITEM_X, ITEM_AT_BOTTOM[l - 1]), then=1.0)
     else:
         tap((ITEM_X, ITEM_AT_TOP[l - 1]), then=1.0)
-lines.append("# The stars fall; the next-level button comes out 0.5 s after the last part.")
+note("The stars fall; the next-level button comes out 0.5 s after the last part.")
 wait(1.0)
 tap(NEXT_BUTTON, then=2.0)
 
-print("\n".join(lines))
+print(script.text(), end="")

@@ -13,48 +13,18 @@ sweeps a row the balloons must cross, and tries each tray place on every home. W
   python3 tools/touch-scripts/make_level9_minigames.py > tools/touch-scripts/level9-minigames.txt
 """
 
-FRAME = 1 / 60
-lines = []
-clock = 0.0
+from touchscript import Script
 
-
-def screen(p, squash):
-    x, y = p
-    return (x, 512 + squash * (y - 512))
-
-
-def emit(verb, p, squash):
-    global clock
-    x, y = screen(p, squash)
-    lines.append(f"{clock:.4f} {verb} {x:.2f} {y:.2f}")
-    clock += FRAME
-
-
-def wait(seconds):
-    global clock
-    clock += seconds
+script = Script()
+emit, wait, comment = script.emit, script.wait, script.note
 
 
 def tap(p, squash, then=0.5):
-    emit("down", p, squash)
-    emit("up", p, squash)
-    wait(then)
+    script.tap(p, squash, then=then)
 
 
 def stroke(points, squash, step=6.0):
-    emit("down", points[0], squash)
-    at = points[0]
-    for target in points[1:]:
-        dx, dy = target[0] - at[0], target[1] - at[1]
-        n = max(1, int((dx * dx + dy * dy) ** 0.5 // step) + 1)
-        for i in range(1, n + 1):
-            emit("move", (at[0] + dx * i / n, at[1] + dy * i / n), squash)
-        at = target
-    emit("up", at, squash)
-
-
-def comment(text):
-    lines.append(f"# {text}")
+    script.drag(points[0], points[1:], squash, step)
 
 
 NAV = 0.8  # the menus, the level select, the hub and the balloon game
@@ -77,9 +47,8 @@ tap(HUB_CARDS[2], NAV, then=2.5)
 # Balloons rise 900 points in 15 s from y -250; the row at y 520 is crossed by every balloon
 # between x 91 and 656, a sweep of taps 50 apart catches each one more than once.
 def sweep_balloons(seconds):
-    global clock
-    end = clock + seconds
-    while clock < end:
+    end = script.clock + seconds
+    while script.clock < end:
         for x in range(100, 660, 50):
             tap((x, 520), NAV, then=0)
         wait(0.2)
@@ -152,4 +121,4 @@ wait(4.0)
 comment("The finished picture returns to the hub; its back button leads to the level select.")
 tap((78, 900), NAV, then=2.0)
 
-print("\n".join(lines))
+print(script.text(), end="")

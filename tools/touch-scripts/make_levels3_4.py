@@ -16,30 +16,15 @@ centre: a layer point (x, y) shows on the screen at (x, 512 + 0.8 (y - 512)).
 import pathlib
 import sys
 
-FRAME = 1 / 60
+from touchscript import Script as TouchScript
+
 HOLD_FRAMES = 10  # a finger held still this long before letting go leaves a list unmoving
 
 
-class Script:
+class Script(TouchScript):
     def __init__(self, title):
-        self.lines = [f"# {title} (written by make_levels3_4.py)."]
-        self.clock = 0.0
-
-    def note(self, text):
-        self.lines.append(f"# {text}")
-
-    def emit(self, verb, p):
-        x, y = p[0], 512 + 0.8 * (p[1] - 512)
-        self.lines.append(f"{self.clock:.4f} {verb} {x:.2f} {y:.2f}")
-        self.clock += FRAME
-
-    def wait(self, seconds):
-        self.clock += seconds
-
-    def tap(self, p, then=0.5):
-        self.emit("down", p)
-        self.emit("up", p)
-        self.wait(then)
+        super().__init__(squash=0.8)
+        self.note(f"{title} (written by make_levels3_4.py).")
 
     def swipe(self, start, delta, then=0.4):
         """Drags by `delta` in 8-point moves, holds still, lets go: a list moves by delta."""
@@ -52,9 +37,6 @@ class Script:
             self.emit("move", end)
         self.emit("up", end)
         self.wait(then)
-
-    def text(self):
-        return "\n".join(self.lines) + "\n"
 
 
 def navigate(script, level):

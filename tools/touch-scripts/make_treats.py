@@ -14,48 +14,18 @@ their layers shows on the screen at (x, 512 + 0.8 (y - 512)).
 
 import sys
 
-FRAME = 1 / 60
-STEP = 8.0  # finger travel per event, in layer points
+from touchscript import Script
 
-lines = []
-clock = 0.0
-
-
-def screen(p):
-    x, y = p
-    return (x, 512 + 0.8 * (y - 512))
-
-
-def emit(verb, p):
-    global clock
-    x, y = screen(p)
-    lines.append(f"{clock:.4f} {verb} {x:.2f} {y:.2f}")
-    clock += FRAME
-
-
-def wait(seconds):
-    global clock
-    clock += seconds
-
-
-def tap(p, then=0.5):
-    emit("down", p)
-    emit("up", p)
-    wait(then)
+script = Script(squash=0.8, step=8.0)  # finger travel per event, in layer points
+note, wait, tap = script.note, script.wait, script.tap
 
 
 def drag(start, end, then=0.5):
-    emit("down", start)
-    dx, dy = end[0] - start[0], end[1] - start[1]
-    n = max(1, int((dx * dx + dy * dy) ** 0.5 // STEP) + 1)
-    for i in range(1, n + 1):
-        emit("move", (start[0] + dx * i / n, start[1] + dy * i / n))
-    emit("up", end)
-    wait(then)
+    script.drag(start, [end], then=then)
 
 
 def to_level(level):
-    lines.append(f"# Navigation: the main menu's play button, character 1, then {level - 1} pages on to level {level}.")
+    note(f"Navigation: the main menu's play button, character 1, then {level - 1} pages on to level {level}.")
     wait(14)
     tap((153, 370), then=3)  # play, once the menu has come in
     tap((177, 601), then=4)  # character 1
@@ -68,60 +38,60 @@ def to_level(level):
 
 def lollipop():
     to_level(7)
-    lines.append("# The bowl: the jug slides in to (664, 277); input waits 1.5 s. It pours when it is")
-    lines.append("# brought within 60 of (543, 480); the water fades in over 3 s, then the sugar bowl slides")
-    lines.append("# in to (110, 232) (0.8 s) and input waits 1.5 s.")
+    note("The bowl: the jug slides in to (664, 277); input waits 1.5 s. It pours when it is")
+    note("brought within 60 of (543, 480); the water fades in over 3 s, then the sugar bowl slides")
+    note("in to (110, 232) (0.8 s) and input waits 1.5 s.")
     drag((664, 277), (543, 480), then=5)
-    lines.append("# The sugar cubes ride 50 above the finger and drop within 80 of the bowl (389, 245) + (0, 150).")
+    note("The sugar cubes ride 50 above the finger and drop within 80 of the bowl (389, 245) + (0, 150).")
     drag((110, 232), (389, 345), then=2.5)
-    lines.append("# The syrup and the secret bottles, each from (664, 277) to within 60 of (504, 421).")
+    note("The syrup and the secret bottles, each from (664, 277) to within 60 of (504, 421).")
     drag((664, 277), (504, 421), then=5)
     drag((664, 277), (504, 421), then=5)
-    lines.append("# The moulds: the cream tool comes to (373, 676); each tap fills a mould in 1 s and the tool")
-    lines.append("# moves to the next stop in 0.5 s.")
+    note("The moulds: the cream tool comes to (373, 676); each tap fills a mould in 1 s and the tool")
+    note("moves to the next stop in 0.5 s.")
     for stop in [(373, 676), (361, 556), (353, 413), (675, 723), (688, 603), (686, 470)]:
         tap(stop, then=1.8)
     wait(0.5)
-    lines.append("# The freezer at (386, 497), tapped above where the plate will stand; it opens in 0.4 s.")
+    note("The freezer at (386, 497), tapped above where the plate will stand; it opens in 0.4 s.")
     tap((386, 760), then=1.2)
-    lines.append("# The plate at (402, 451): the door closes, the bar fills, the decoration comes 5.7 s later")
-    lines.append("# and waits 2 s for input.")
+    note("The plate at (402, 451): the door closes, the bar fills, the decoration comes 5.7 s later")
+    note("and waits 2 s for input.")
     tap((402, 451), then=8.2)
-    lines.append("# The decoration: each category at its rest place, then an item of the tray at (384, 8):")
-    lines.append("# item i at x 384 - 350 + 80 + 135 i.")
+    note("The decoration: each category at its rest place, then an item of the tray at (384, 8):")
+    note("item i at x 384 - 350 + 80 + 135 i.")
     for category, item in [((166, 276), 2), ((395, 276), 0), ((609, 278), 4)]:
         tap(category, then=1.6)
         tap((384 - 350 + 80 + 135 * item, 8), then=0.6)
     wait(1)
-    lines.append("# The ending: the next-level button at (580, 830).")
+    note("The ending: the next-level button at (580, 830).")
     tap((580, 830), then=2)
 
 
 def cocktail():
     to_level(8)
     glass = (418, 472)
-    lines.append("# The goblet: the second choice at (258, 182) onto the glass at (418, 472); input is off for")
-    lines.append("# 2 s, the jug comes 1 s later over 0.7 s.")
+    note("The goblet: the second choice at (258, 182) onto the glass at (418, 472); input is off for")
+    note("2 s, the jug comes 1 s later over 0.7 s.")
     drag((258, 182), glass, then=2.2)
-    lines.append("# The jug from (360, 146); the sugar plate comes 4 s after the pour, over 0.7 s.")
+    note("The jug from (360, 146); the sugar plate comes 4 s after the pour, over 0.7 s.")
     drag((360, 146), glass, then=5)
-    lines.append("# Three spoons of sugar; the ice bowl 1 s after the third, over 0.7 s.")
+    note("Three spoons of sugar; the ice bowl 1 s after the third, over 0.7 s.")
     for _ in range(3):
         drag((360, 146), glass, then=0.4)
     wait(1.6)
-    lines.append("# Three ice cubes; the fruits 0.5 s after the third, over 1 s.")
+    note("Three ice cubes; the fruits 0.5 s after the third, over 1 s.")
     for _ in range(3):
         drag((360, 146), glass, then=0.4)
     wait(1.6)
-    lines.append("# The third fruit at (492, 196); input off for 2 s, the straws come 0.5 s later over 1 s.")
+    note("The third fruit at (492, 196); input off for 2 s, the straws come 0.5 s later over 1 s.")
     drag((492, 196), glass, then=2.2)
-    lines.append("# The fifth straw at (640, 150); input off for 2 s.")
+    note("The fifth straw at (640, 150); input off for 2 s.")
     drag((640, 150), glass, then=2.5)
-    lines.append("# The ending: the next-level button at (580, 830), towards the mini-game hub.")
+    note("The ending: the next-level button at (580, 830), towards the mini-game hub.")
     tap((580, 830), then=2)
 
 
 level = sys.argv[1] if len(sys.argv) > 1 else "7"
-lines.append(f"# Level {level} from launch, by touches alone (written by make_treats.py).")
+note(f"Level {level} from launch, by touches alone (written by make_treats.py).")
 lollipop() if level == "7" else cocktail()
-print("\n".join(lines))
+print(script.text(), end="")

@@ -157,6 +157,58 @@ void BackSpaView::ShowHint(int tool) {
     }
 }
 
+// Where the finger must go for the tool's working point to land on `target`.
+std::optional<HintDrag> BackSpaView::idleHint() const {
+    auto waiting = [](const Sprite* tool) {
+        return tool->isVisible() && tool->opacity() == kEnabled && !isRunningAnyAction(tool);
+    };
+    if (pimplePopup_ && isRunningAnyAction(pimplePopup_)) return std::nullopt;  // opening or closing
+    if (popupOpen()) {
+        for (int n = 1; n <= L::kPopupToolCount; ++n) {
+            const Sprite* tool = popupTool(n);
+            if (!waiting(tool)) continue;
+            for (int k = 1; k <= L::kPimpleCount; ++k) {
+                const Sprite* pimple = popupPimple(k);
+                switch (n) {
+                    case 1:
+                        if (pimple->opacity() == kEnabled)
+                            return HintDrag{inLayer(tool), inLayer(pimple) - L::kSprayReach};
+                        break;
+                    case 2:
+                        if (pimple->opacity() == L::kSprayedOpacity)
+                            return HintDrag{inLayer(tool), inLayer(pimple) - L::kRemoverReach};
+                        break;
+                    case 3:
+                        if (pimple->tag() == L::kUntreatedTag)
+                            return HintDrag{inLayer(tool), inLayer(pimple) - L::kUseToolOffset};
+                        break;
+                    default:
+                        if (tool4Mark(k)->opacity() == kEnabled)
+                            return HintDrag{inLayer(tool), inLayer(tool4Mark(k)) - L::kUseToolOffset};
+                        break;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    for (int n = 1; n <= L::kToolCount; ++n) {
+        const Sprite* tool = panelTool(n);
+        if (!waiting(tool)) continue;
+        switch (n) {
+            case kCream: return HintDrag{tool->position(), mask_->position() - L::kCreamRub.stampOffset};
+            case kTowel: return HintDrag{tool->position(), mask_->position() - L::kTowelRub.stampOffset};
+            case kPimplePopup: return HintDrag::tapOn(middleInLayer(tool));
+            default:
+                for (const Sprite* piece : backPieces_) {
+                    if (piece->opacity() == 0 && piece->tag() == L::kNextPieceTag)
+                        return HintDrag{tool->position(), piece->position() - L::kUseToolOffset};
+                }
+                return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 void BackSpaView::Tap_Sound() { audio().playEffect(L::kTapSound); }
 
 void BackSpaView::completeStep() {

@@ -10,6 +10,7 @@
 // carried by opacity: 255 usable, 254 used or not yet usable.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/backspa/backspa_layout.h"
 #include "base/geometry.h"
@@ -75,6 +76,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildMainView();

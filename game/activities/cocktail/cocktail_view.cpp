@@ -154,6 +154,28 @@ void CoktailView::ShowHint(int type) {
                        L::kHintForever);
 }
 
+// The drag ShowHint shows, once the supply has arrived and stands still.
+std::optional<HintDrag> CoktailView::idleHint() const {
+    if (dragging_ != Drag::None || holding_) return std::nullopt;
+    auto still = [](const Node* node) { return !isRunningAnyAction(node); };
+    auto rowIn = [&](const Layer* row) { return row->position().y == 0 && still(row); };
+    auto supplyIn = [&](const Sprite* supply) {
+        return supply->opacity() == L::kEnabled && supply->position().distance(L::kSupplyRest) < 0.5f && still(supply);
+    };
+    const Node* from = nullptr;
+    switch (stage_) {
+        case kGlass: from = rowIn(glassRow_) ? glassChoices_[0] : nullptr; break;
+        case kJug: from = supplyIn(jug_) ? jug_ : nullptr; break;
+        case kSugar: from = supplyIn(sugarPlate_) ? sugarPlate_ : nullptr; break;
+        case kIce: from = supplyIn(iceBowl_) ? iceBowl_ : nullptr; break;
+        case kFruit: from = rowIn(fruitRow_) ? fruitChoices_[0] : nullptr; break;
+        case kStraw: from = rowIn(strawRow_) ? strawChoices_[0] : nullptr; break;
+        default: break;
+    }
+    if (!from || !from->isVisible()) return std::nullopt;
+    return HintDrag{inLayer(from), inLayer(cocktailGlass_)};
+}
+
 void CoktailView::HoldTouch(float seconds) {
     // A second hold restarts the wait rather than letting the first one switch input back on early.
     stopActionByTag(this, kHoldActionTag);

@@ -11,6 +11,7 @@
 // is left while it is off.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/cocktail/cocktail_layout.h"
 #include "common/activity.h"
@@ -70,6 +71,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     enum class Drag { None, Glass, Jug, Sugar, Ice, Fruit, Straw };

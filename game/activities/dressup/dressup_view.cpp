@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/targets.h"
 #include "sched/scheduler.h"
 
 using namespace engine;
@@ -264,6 +265,23 @@ void DressupView::Tool_Complete_Particle(Vec2 position, bool ending) {
         stepParticle(n)->setPosition(position + burst.lift);
         stepParticle(n)->resetSystem();
     }
+}
+
+// The next choice to tap: an item of the open category until it has one, then the next
+// category without one.
+std::optional<HintDrag> DressupView::idleHint() const {
+    if (isRunningAnyAction(itemPanel_)) return std::nullopt;
+    const int k = currentCategory_;
+    if (k != 0 && !categoryChosen_[k - 1]) {
+        const PushButton* item =
+            firstShownIn(itemScroll(k), itemButtons_[k - 1], [](const PushButton*) { return true; });
+        if (item) return HintDrag::tapOn(middleInLayer(item));
+    }
+    for (int c = 1; c <= kCategoryCount; ++c) {
+        if (categoryChosen_[c - 1] || c == k) continue;
+        if (showsIn(mainScroll_, categoryButton(c))) return HintDrag::tapOn(middleInLayer(categoryButton(c)));
+    }
+    return std::nullopt;
 }
 
 // --- decorations -----------------------------------------------------------------------------------

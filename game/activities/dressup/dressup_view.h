@@ -8,6 +8,7 @@
 // item buttons are push buttons inside scroll views.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/dressup/dressup_layout.h"
 #include "base/geometry.h"
@@ -57,6 +58,7 @@ protected:
     void touchBegan(engine::Vec2) override {}
     void touchMoved(engine::Vec2) override {}
     void touchEnded(engine::Vec2) override {}
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildScene();

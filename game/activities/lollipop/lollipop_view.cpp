@@ -66,29 +66,62 @@ void LollipopView::hideHint() {
     hint()->HideArrow();
 }
 
-void LollipopView::showHint(int step) {
+std::optional<HintDrag> LollipopView::stepHint(int step, const Node** on) const {
     // Where the finger has to take each ingredient for it to pour: the drop is tested
     // there, so the hand shows that place rather than the bowl's middle.
     const Vec2 sugarFinger = L::kBowlBack.position + L::kSugarDropAbove - L::kSugarFingerOffset;
-    auto drag = [this](const Node* from, Vec2 toInLayer) {
-        hint()->OneWayMove(worldOf(from), onScreen(toInLayer), L::kHintRotation, L::kHintDelay, L::kHintScale,
-                           L::kHintForever);
-    };
-    auto blink = [this](const Node* on) {
-        hint()->Blink(worldOf(on), L::kHintRotation, L::kHintDelay, L::kHintScale, L::kHintForever);
-    };
+    const Node* from = nullptr;
+    std::optional<Vec2> to;
     switch (step) {
-        case 1: drag(tool(kWaterJug), L::kPouringJug.position); break;
-        case 2: drag(tool(kSugar), sugarFinger); break;
-        case 3: drag(tool(kSyrup), L::kPouringBottle); break;
-        case 4: drag(tool(kSecret), L::kPouringBottle); break;
-        case 5: blink(creamTool_); break;
+        case 1: from = tool(kWaterJug), to = L::kPouringJug.position; break;
+        case 2: from = tool(kSugar), to = sugarFinger; break;
+        case 3: from = tool(kSyrup), to = L::kPouringBottle; break;
+        case 4: from = tool(kSecret), to = L::kPouringBottle; break;
+        case 5: from = creamTool_; break;
         case 6:
-        case 7: blink(freezer_); break;
-        case 8: blink(categoryThumbs_[0]); break;
-        case 9: blink(itemThumbs_[0][0]); break;
-        default: break;
+        case 7: from = freezer_; break;
+        case 8: from = categoryThumbs_[0]; break;
+        case 9: from = itemThumbs_[0][0]; break;
+        default: return std::nullopt;
     }
+    if (!from) return std::nullopt;
+    if (on) *on = from;
+    return to ? HintDrag{inLayer(from), *to} : HintDrag::tapOn(inLayer(from));
+}
+
+void LollipopView::showHint(int step) {
+    const std::optional<HintDrag> shown = stepHint(step);
+    if (!shown) return;
+    if (shown->tap) {
+        hint()->Blink(onScreen(shown->from), L::kHintRotation, L::kHintDelay, L::kHintScale, L::kHintForever);
+    } else {
+        hint()->OneWayMove(onScreen(shown->from), onScreen(shown->to), L::kHintRotation, L::kHintDelay, L::kHintScale,
+                           L::kHintForever);
+    }
+}
+
+// The step's own hint once what it starts on stands still; in the freezer the plate is
+// what waits to be tapped, and among the decorations the next one still to choose.
+std::optional<HintDrag> LollipopView::idleHint() const {
+    if (pouringTool_ != kNoTool || draggedTool != kNoTool || completionDue_) return std::nullopt;
+    auto still = [](const Node* node) { return node && node->isVisible() && !isRunningAnyAction(node); };
+    if (currentStep == 7 && freezerPlate_->tag() != L::kUsedTag) {
+        return still(freezerPlate_) ? std::optional(HintDrag::tapOn(middleInLayer(freezerPlate_))) : std::nullopt;
+    }
+    if (view3Layer_ && decorCategory != L::kNoItem) {
+        if (!decorImages_[decorCategory]->isVisible()) {
+            const Sprite* item = itemThumbs_[decorCategory][0];
+            return still(item) ? std::optional(HintDrag::tapOn(middleInLayer(item))) : std::nullopt;
+        }
+        for (int c = 0; c < kCategoryCount; ++c) {
+            if (!decorImages_[c]->isVisible() && still(categoryThumbs_[c]))
+                return HintDrag::tapOn(middleInLayer(categoryThumbs_[c]));
+        }
+        return std::nullopt;
+    }
+    const Node* on = nullptr;
+    const std::optional<HintDrag> shown = stepHint(currentStep, &on);
+    return shown && still(on) ? shown : std::nullopt;
 }
 
 // --- view 1: the bowl ---------------------------------------------------------------------

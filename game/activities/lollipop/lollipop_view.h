@@ -10,6 +10,7 @@
 // stay underneath; touches go to the newest.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/lollipop/lollipop_layout.h"
 #include "common/activity.h"
@@ -70,6 +71,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildView1Nodes();
@@ -86,6 +88,8 @@ private:
     void chooseCategory(int c);
     void chooseItem(int i);
     bool toolFree(const engine::Sprite* node, engine::Vec2 world) const;
+    // What a step's hint shows (a drag or a tap, in layer points), and the node it starts on.
+    std::optional<HintDrag> stepHint(int step, const engine::Node** on = nullptr) const;
     engine::Vec2 worldOf(const engine::Node* node) const;
 
     int currentStep = 1;

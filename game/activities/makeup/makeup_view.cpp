@@ -304,6 +304,25 @@ void MakeUpView::tapItem(Vec2 world) {
     Tool_Complete_Particle(L::kFinalBurstAt, true);
 }
 
+// The next choice to tap: an item of the open category until it has one, then the next
+// category without one.
+std::optional<HintDrag> MakeUpView::idleHint() const {
+    if (isRunningAnyAction(sidePanel_)) return std::nullopt;
+    const int k = currentCategory_;
+    if (k != 0 && sidePanelShown_ && faceItem(k)->opacity() != L::kPicked) {
+        const Sprite* item =
+            firstShownIn(itemList_, itemButtons_, [](const Sprite* n) { return n->opacity() == L::kChoosable; });
+        return item ? std::optional(HintDrag::tapOn(middleInLayer(item))) : std::nullopt;
+    }
+    for (int c = 1; c <= kCategoryCount; ++c) {
+        if (faceItem(c)->opacity() == L::kPicked) continue;
+        const Sprite* button = categoryButton(c);
+        if (button->opacity() == L::kChoosable && showsIn(toolStrip_, button))
+            return HintDrag::tapOn(middleInLayer(button));
+    }
+    return std::nullopt;
+}
+
 // --- feedback --------------------------------------------------------------------------------------
 
 void MakeUpView::Tool_Complete_Particle(Vec2 position, bool final) {

@@ -8,6 +8,7 @@
 // activity kit; the make-up's own part is its face, its lists and the decorations.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/makeup/makeup_layout.h"
 #include "base/geometry.h"
@@ -60,6 +61,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildScene();

@@ -290,6 +290,70 @@ bool NailSalonView::holdsTool() const {
     return brush_ && brush_->tag() == L::kHeldTag;
 }
 
+// --- the idle hint ------------------------------------------------------------------------------
+
+std::optional<HintDrag> NailSalonView::idleHint() const {
+    return pass_ == L::kCleaningPass ? cleaningHint() : paintingHint();
+}
+
+std::optional<HintDrag> NailSalonView::cleaningHint() const {
+    const int n = toolIndex();
+    const Sprite* waiting = panelTool(n);
+    if (!waiting->isVisible() || waiting->opacity() != L::kEnabled || panel_.isHeld(n) ||
+        waiting->position().distance(panel_.rest(n)) > 0.5f)
+        return std::nullopt;
+    auto first = [](const auto& nodes, auto wanted) -> const Node* {
+        for (const Node* node : nodes) {
+            if (wanted(node)) return node;
+        }
+        return nullptr;
+    };
+    std::optional<Vec2> target;
+    auto at = [&target](const Node* node) {
+        if (node) target = node->position();
+    };
+    switch (tool().kind) {
+        case L::ToolKind::Soap: at(first(bubbles_, [](const Node* b) { return !b->isVisible(); })); break;
+        case L::ToolKind::Shower: at(first(bubbles_, [](const Node* b) { return b->isVisible(); })); break;
+        case L::ToolKind::Towel: at(first(waterDrops_, [](const Node* d) { return d->isVisible(); })); break;
+        case L::ToolKind::Remover: at(first(injuries_, [](const Node* i) { return i->opacity() > 0; })); break;
+        case L::ToolKind::Clipper: at(first(hairs_, [](const Node* h) { return h->opacity() == L::kEnabled; })); break;
+        case L::ToolKind::Lemon:
+            // The markers stand on the nails only while the lemon is held.
+            for (int k = 0; k < L::kNailCount && !target; ++k) {
+                if (targetMarkers_[k]->opacity() == L::kEnabled) target = L::kNailTargets[k];
+            }
+            break;
+    }
+    if (!target) return std::nullopt;
+    // The finger carries the tool; its working point lies the probe's offset away.
+    return HintDrag{waiting->position(), *target - tool().probeOffset};
+}
+
+std::optional<HintDrag> NailSalonView::paintingHint() const {
+    if (doneShown_) {
+        if (doneTapped_ || !doneButton_->isVisible() || doneButton_->opacity() != L::kEnabled) return std::nullopt;
+        return HintDrag::tapOn(middleInLayer(doneButton_));
+    }
+    if (isRunningAnyAction(sidePanel_)) return std::nullopt;
+    // The bottle of the mode still to be done: colours until the nails are painted.
+    const int mode = painted_ ? 2 : 1;
+    const Sprite* wanted = bottle(mode);
+    if (paintMode_ != mode) {
+        const bool landed = wanted->position().distance(L::kBottles[mode - 1]) < 0.5f;
+        if (wanted->opacity() != L::kEnabled || !landed) return std::nullopt;
+        return HintDrag::tapOn(middleInLayer(wanted));
+    }
+    if (mode == 1 && brush_->position().distance(L::kBrush.position) < 0.5f && brush_->opacity() == L::kEnabled &&
+        brush_->tag() != L::kHeldTag) {
+        return HintDrag{brush_->position(), sparkles_[0]->position() - L::kPaintStampOffset};
+    }
+    const Sprite* swatch =
+        firstShownIn(swatchList_, swatches_, [](const Sprite* s) { return s->opacity() == L::kEnabled; });
+    if (!swatch) return std::nullopt;
+    return HintDrag::tapOn(middleInLayer(swatch));
+}
+
 // --- touches ----------------------------------------------------------------------------------------
 
 void NailSalonView::touchBegan(Vec2 point) {

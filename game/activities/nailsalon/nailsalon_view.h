@@ -11,6 +11,7 @@
 // been painted and a design chosen, a done button leads to the next-level button.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/nailsalon/nailsalon_layout.h"
 #include "base/geometry.h"
@@ -89,6 +90,7 @@ protected:
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
     bool holdsTool() const override;
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildCleaning();
@@ -115,6 +117,10 @@ private:
     void chooseSwatch(int k);
     void paint(engine::Vec2 point);
     void releaseBrush();
+
+    // The idle hint of each pass.
+    std::optional<HintDrag> cleaningHint() const;
+    std::optional<HintDrag> paintingHint() const;
 
     int pass_ = nailsalon_layout::kCleaningPass;
     StepMachine<nailsalon_layout::Tool> steps_{nailsalon_layout::kTools};

@@ -191,6 +191,22 @@ int PumpkinView::chosenCount() const {
     return static_cast<int>(std::count(categoryChosen_.begin(), categoryChosen_.end(), true));
 }
 
+// The next choice to tap: a part of the open category until it has one, then the next
+// category without one.
+std::optional<HintDrag> PumpkinView::idleHint() const {
+    if (isRunningAnyAction(mainPanel_) || isRunningAnyAction(itemPanel_)) return std::nullopt;
+    const int k = currentCategory_;
+    if (k != 0 && !categoryChosen_[k - 1]) {
+        const Sprite* item = firstShownIn(itemScrolls_[k - 1], itemButtons_[k - 1], [](const Sprite*) { return true; });
+        if (item) return HintDrag::tapOn(middleInLayer(item));
+    }
+    for (int c = 1; c <= kCategoryCount; ++c) {
+        if (categoryChosen_[c - 1] || c == k) continue;
+        if (showsIn(mainScroll_, categoryButton(c))) return HintDrag::tapOn(middleInLayer(categoryButton(c)));
+    }
+    return std::nullopt;
+}
+
 // --- touches ------------------------------------------------------------------------------------
 
 void PumpkinView::touchBegan(Vec2 point) {

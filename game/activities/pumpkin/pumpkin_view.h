@@ -10,6 +10,7 @@
 // each body.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "activities/pumpkin/pumpkin_layout.h"
 #include "common/activity.h"
@@ -57,6 +58,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::optional<HintDrag> idleHint() const override;
 
 private:
     void buildScene();

@@ -107,6 +107,17 @@ void Jigsaw_View10::OpenThumb() {
     }
 }
 
+// The first piece waiting in the tray, to its place in the picture.
+std::optional<HintDrag> Jigsaw_View10::idleHint() const {
+    if (dragging_) return std::nullopt;
+    for (int i = 0; i < kPieceCount; ++i) {
+        const Sprite* thumb = thumbs_[pieceOrder_[i]];
+        if (!thumb->isVisible() || thumb->opacity() != L::kReady || isRunningAnyAction(thumb)) continue;
+        return HintDrag{thumb->position(), targetPieces_[pieceOrder_[i]]->position()};
+    }
+    return std::nullopt;
+}
+
 void Jigsaw_View10::touchBegan(Vec2 point) {
     const Vec2 location = convertToWorldSpace(point);
     for (int k = 1; k <= kPieceCount; ++k) {

@@ -5,33 +5,17 @@
 
 #include "backspa_fixture.h"
 #include "gfx/screenshot.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 
 namespace {
 
 using namespace backspatest;
 
-class BackSpaDraw : public BackSpaFixture {
+class BackSpaDraw : public gvtest::Drawn<BackSpaFixture> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
-    }
 
     void shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/backspa_" + name + ".png"));
-        }
+        drawFrame("backspa_" + name);
         shots.push_back(name);
     }
 
@@ -72,7 +56,6 @@ protected:
         return pixels.at(static_cast<int>(p.x), pixels.height - 1 - static_cast<int>(p.y)).a;
     }
 
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
     std::vector<std::string> shots;
 };
 

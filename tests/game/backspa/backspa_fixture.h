@@ -26,18 +26,6 @@ protected:
         return view;
     }
 
-    void feed(const std::vector<autoplay::Event>& events) {
-        for (const autoplay::Event& e : events) {
-            auto& dispatch = engine::EventDispatcher::shared();
-            switch (e.type) {
-                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
-                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
-                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
-                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
-            }
-        }
-    }
-
     // Lets the autoplay play until `arrived` holds with the finger up.
     void playUntil(const std::function<bool()>& arrived, const char* what) {
         autoplay::GesturePlan plan;

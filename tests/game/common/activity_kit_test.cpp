@@ -1,5 +1,12 @@
 // The activity kit's pieces on small fixtures of their own.
+#include <functional>
+#include <optional>
+
 #include "action/action.h"
+#include "common/activity.h"
+#include "common/hand_indication.h"
+#include "input/events.h"
+#include "ui/push_button.h"
 #include "common/screen_kit.h"
 #include "common/targets.h"
 #include "common/tool_panel.h"
@@ -165,3 +172,109 @@ TEST_F(DropSlotTest, AnItemSnapsOntoTheSlotItMeetsAndOtherwiseGoesHome) {
 }
 
 }  // namespace
+
+// --- the idle hint, on a bare activity -------------------------------------------------------
+
+namespace idle {
+
+Hand_Indication* hintPointer = nullptr;
+
+// A level with one tool waiting at (200, 300) for the point (500, 700), or a choice to tap
+// there, and a push button at (600, 200) that takes its touches for itself.
+class WaitingLevel : public Activity {
+public:
+    static constexpr ActivityFrame kFrame{1, &hintPointer, 500, {"home.png", {60, 960}}, {nullptr, {}}, 10, 1.0f,
+                                          -1, 0, 0, 0};
+    WaitingLevel() : Activity(kFrame) {
+        button = addChild(engine::PushButton::create("NextBtn.png"), 20);
+        button->setPosition({600, 200});
+    }
+    bool tap = false;
+    engine::PushButton* button = nullptr;
+
+protected:
+    void touchBegan(Vec2) override {}
+    void touchMoved(Vec2) override {}
+    void touchEnded(Vec2) override {}
+    std::optional<HintDrag> idleHint() const override {
+        return tap ? HintDrag::tapOn({200, 300}) : HintDrag{{200, 300}, {500, 700}};
+    }
+};
+
+class IdleKit : public gvtest::GameTest {
+protected:
+    IdleKit() {
+        auto scene = engine::Scene::create();
+        level = scene->addChild(std::make_unique<WaitingLevel>());
+        run(std::move(scene));
+    }
+    bool handOut() const { return level->hint()->hand()->position() != Hand_Indication::kParked; }
+    // Whether the hand came within `seconds`, looking every frame.
+    bool handWithin(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            driver.frames(1);
+            if (handOut()) return true;
+        }
+        return false;
+    }
+    WaitingLevel* level = nullptr;
+};
+
+TEST_F(IdleKit, NoHandWhileThePromptIsOpenOrInputIsOffOrAButtonIsHeld) {
+    driver.advance(2);  // the first hint has not come yet
+    struct Case {
+        const char* what;
+        std::function<void()> begin, end;
+    };
+    const Case cases[] = {
+        {"exit prompt open", [this] { driver.back(); }, [this] { driver.back(); }},
+        {"input off", [] { engine::setInputEnabled(false); }, [] { engine::setInputEnabled(true); }},
+        {"a button held", [this] { driver.touchDown({600, 200}); }, [this] { driver.touchUp({600, 200}); }},
+    };
+    for (const Case& c : cases) {
+        c.begin();
+        EXPECT_FALSE(handWithin(10)) << c.what;
+        c.end();
+        // Six quiet seconds from then: the hand, and not before.
+        EXPECT_FALSE(handWithin(5.5)) << c.what;
+        EXPECT_TRUE(handWithin(0.5 + 0.25 + 0.05)) << c.what;
+        driver.tap({384, 600});
+        EXPECT_FALSE(handOut()) << c.what;
+    }
+}
+
+TEST_F(IdleKit, ATouchWhoseEndWasLostWhileInputWasOffDoesNotHoldTheHandBackForEver) {
+    driver.touchDown({384, 600});
+    engine::setInputEnabled(false);
+    driver.touchUp({384, 600});  // never delivered
+    engine::setInputEnabled(true);
+    EXPECT_TRUE(handWithin(6.3));
+}
+
+TEST_F(IdleKit, TheHandDragsOnceOrTapsInPlaceAndLeavesALevelsOwnDemonstrationAlone) {
+    // The drag: from the tool to its target over a second, then gone.
+    ASSERT_TRUE(handWithin(6.3));
+    const engine::Sprite* hand = level->hint()->hand();
+    EXPECT_EQ(hand->position(), Vec2(200, 300));
+    driver.advance(1.1);
+    EXPECT_NEAR(hand->position().distance({500, 700}), 0, 0.5f);
+    driver.advance(0.5);
+    EXPECT_FALSE(handOut());
+
+    // The tap: the hand blinks where the choice is.
+    level->tap = true;
+    driver.tap({384, 600});
+    ASSERT_TRUE(handWithin(6.3));
+    driver.advance(0.5);
+    EXPECT_EQ(hand->position(), Vec2(200, 300));
+    EXPECT_GT(hand->opacity(), 0);
+
+    // A demonstration the level runs for ever is not cut short by the idle hint.
+    driver.tap({384, 600});
+    level->hint()->OneWayMove({100, 100}, {150, 150}, 0, 0, 1, -1);
+    driver.advance(10);
+    EXPECT_TRUE(handOut());
+    EXPECT_LE(hand->position().x, 150);
+}
+
+}  // namespace idle

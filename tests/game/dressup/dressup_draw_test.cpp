@@ -12,45 +12,16 @@
 #include "gfx/screenshot.h"
 #include "input/events.h"
 #include "../support/game_test.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 
 namespace {
 
-class DressupTour : public gvtest::GameTest, public ::testing::WithParamInterface<int> {
+class DressupTour : public gvtest::Drawn<gvtest::GameTest>, public ::testing::WithParamInterface<int> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
     void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
+        Drawn::SetUp();
         engine::Files::shared().setAssetRoots({GV_TEST_ASSETS});
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
     }
-    void feed(const std::vector<autoplay::Event>& events) {
-        for (const autoplay::Event& e : events) {
-            auto& dispatch = engine::EventDispatcher::shared();
-            switch (e.type) {
-                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
-                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
-                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
-                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
-            }
-        }
-    }
-    int shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/" + name + ".png"));
-        }
-        return engine::renderCounters().drawCalls;
-    }
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
 };
 
 TEST_P(DressupTour, EveryCategoryReadsOnEveryFriend) {
@@ -72,12 +43,12 @@ TEST_P(DressupTour, EveryCategoryReadsOnEveryFriend) {
     autoplay::playDressup(levelRun);
     std::vector<autoplay::Event> events;
     driver.advance(2);
-    shoot(prefix + "0_start");
+    drawFrame(prefix + "0_start");
     int nextShot = 1, waited = 0, mostCalls = 0;
     for (int frame = 0; frame < 200 * 60 && nextShot <= 6; ++frame) {
         const bool reached = nextShot <= 5 ? view->categoryChosen(nextShot) : view->nextButton()->isVisible();
         if (reached && ++waited >= 40) {
-            mostCalls = std::max(mostCalls, shoot(prefix + engine::log::format("%d_", nextShot) +
+            mostCalls = std::max(mostCalls, drawFrame(prefix + engine::log::format("%d_", nextShot) +
                                                   (nextShot <= 5 ? engine::log::format("category_%d", nextShot)
                                                                  : "finished")));
             ++nextShot;

@@ -12,49 +12,16 @@
 #include "gfx/screenshot.h"
 #include "input/events.h"
 #include "../support/game_test.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 
 namespace {
 
-class MakeUpTour : public gvtest::GameTest, public ::testing::WithParamInterface<int> {
+class MakeUpTour : public gvtest::Drawn<gvtest::GameTest>, public ::testing::WithParamInterface<int> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
     void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
+        Drawn::SetUp();
         engine::Files::shared().setAssetRoots({GV_TEST_ASSETS});
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
     }
-
-    void feed(const std::vector<autoplay::Event>& events) {
-        for (const autoplay::Event& e : events) {
-            auto& dispatch = engine::EventDispatcher::shared();
-            switch (e.type) {
-                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
-                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
-                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
-                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
-            }
-        }
-    }
-
-    int shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        const int calls = engine::renderCounters().drawCalls;
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/" + name + ".png"));
-        }
-        return calls;
-    }
-
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
 };
 
 TEST_P(MakeUpTour, EveryCategoryReadsOnEveryFriend) {
@@ -72,12 +39,12 @@ TEST_P(MakeUpTour, EveryCategoryReadsOnEveryFriend) {
     int waited = 0;
     int mostCalls = 0;
     driver.advance(1.5);
-    shoot(prefix + "0_start");
+    drawFrame(prefix + "0_start");
     nextShot = 1;
     for (int frame = 0; frame < 200 * 60 && nextShot <= 9; ++frame) {
         const bool reached = nextShot <= 8 ? view->faceItem(nextShot)->opacity() == 255 : view->nextButton()->isVisible();
         if (reached && ++waited >= 45) {
-            const int calls = shoot(prefix + engine::log::format("%d_", nextShot) +
+            const int calls = drawFrame(prefix + engine::log::format("%d_", nextShot) +
                                     (nextShot <= 8 ? engine::log::format("category_%d", nextShot) : "finished"));
             mostCalls = std::max(mostCalls, calls);
             ++nextShot;

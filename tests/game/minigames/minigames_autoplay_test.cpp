@@ -17,17 +17,6 @@ protected:
     MinigamesAutoplayTest() { minigame::setFixedSeed(3); }
     ~MinigamesAutoplayTest() override { minigame::setFixedSeed(std::nullopt); }
 
-    void feed(const std::vector<autoplay::Event>& events) {
-        auto& dispatch = engine::EventDispatcher::shared();
-        for (const autoplay::Event& e : events) {
-            switch (e.type) {
-                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
-                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
-                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
-                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
-            }
-        }
-    }
 };
 
 TEST_F(MinigamesAutoplayTest, PlaysTheBalloonsTheColouringAndTheJigsawBackToTheHub) {

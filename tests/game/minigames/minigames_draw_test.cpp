@@ -17,39 +17,23 @@
 #include "minigames/hub/minigame_main_level_screen.h"
 #include "minigames/hub/minigame_sub_level_screen.h"
 #include "minigames/minigame_common.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 #include "minigame_fixture.h"
 
 namespace {
 
 using engine::Vec2;
 
-class MinigamesDraw : public mgtest::MinigameFixture {
+class MinigamesDraw : public gvtest::Drawn<mgtest::MinigameFixture> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
     void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
+        Drawn::SetUp();
         minigame::setFixedSeed(5);
     }
     void TearDown() override { minigame::setFixedSeed(std::nullopt); }
 
-    void shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/minigames_" + name + ".png"));
-        }
-    }
+    void shoot(const std::string& name) { drawFrame("minigames_" + name); }
 
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
 };
 
 TEST_F(MinigamesDraw, TheHubWithALockedGameAndItsOffer) {

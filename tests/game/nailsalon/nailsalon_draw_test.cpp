@@ -5,33 +5,17 @@
 
 #include "gfx/screenshot.h"
 #include "nailsalon_fixture.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 
 namespace {
 
 using namespace nailsalontest;
 
-class NailSalonDraw : public NailSalonFixture {
+class NailSalonDraw : public gvtest::Drawn<NailSalonFixture> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
-    }
 
     void shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/nailsalon_" + name + ".png"));
-        }
+        drawFrame("nailsalon_" + name);
         shots.push_back(name);
     }
 
@@ -70,7 +54,6 @@ protected:
     bool cleaning(int tool) const { return view->pass() == 1 && view->toolIndex() == tool; }
     bool held(int tool) const { return cleaning(tool) && view->panelTool(tool)->tag() == 1; }
 
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
     std::vector<std::string> shots;
 };
 

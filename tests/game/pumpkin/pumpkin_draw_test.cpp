@@ -7,38 +7,15 @@
 #include "gfx/counters.h"
 #include "gfx/screenshot.h"
 #include "pumpkin_fixture.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 
 namespace {
 
 using namespace pumpkintest;
 
-class PumpkinDraw : public PumpkinFixture {
+class PumpkinDraw : public gvtest::Drawn<PumpkinFixture> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
-    }
-    // Draws a frame, saves it when asked, and gives its draw calls.
-    int shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        const int calls = engine::renderCounters().drawCalls;
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/pumpkin_" + name + ".png"));
-        }
-        return calls;
-    }
-
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
+    int shoot(const std::string& name) { return drawFrame("pumpkin_" + name); }
 };
 
 TEST_F(PumpkinDraw, ThePumpkinAtItsMoments) {

@@ -6,33 +6,17 @@
 
 #include "gfx/screenshot.h"
 #include "spa_fixture.h"
-#include "support/headless_gl.h"
+#include "../support/drawn.h"
 
 namespace {
 
 using namespace spatest;
 
-class SpaDraw : public SpaFixture {
+class SpaDraw : public gvtest::Drawn<SpaFixture> {
 protected:
-    static void SetUpTestSuite() {
-        gl = std::make_unique<gvtest::HeadlessGl>(gvtest::headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
-    }
 
     void shoot(const std::string& name) {
-        engine::Director::shared().draw(*gl->context);
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/spa_" + name + ".png"));
-        }
+        drawFrame("spa_" + name);
         shots.push_back(name);
     }
 
@@ -73,7 +57,6 @@ protected:
 
     bool ready3rdTool() const { return spa->panelTool(3)->position().distance(SpaView::restPosition(3)) < 0.5f; }
 
-    inline static std::unique_ptr<gvtest::HeadlessGl> gl;
     std::vector<std::string> shots;
 };
 

@@ -28,18 +28,6 @@ protected:
         return spa;
     }
 
-    void feed(const std::vector<autoplay::Event>& events) {
-        for (const autoplay::Event& e : events) {
-            auto& dispatch = engine::EventDispatcher::shared();
-            switch (e.type) {
-                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
-                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
-                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
-                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
-            }
-        }
-    }
-
     // True once the step's tool is enabled, at rest and takes input.
     bool ready(int step) const {
         const engine::Sprite* tool = spa->panelTool(step);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "autoplay/gesture_plan.h"
 #include "audio/audio.h"
 #include "base/log.h"
 #include "base/random.h"
@@ -152,6 +153,19 @@ protected:
         engine::log::setSink(nullptr);
         engine::HostCalls::shared().clear();
         engine::setAudio(nullptr);
+    }
+
+    // Hands an autoplay's planned events to the game as finger 0 and the back key.
+    void feed(const std::vector<autoplay::Event>& events) {
+        auto& dispatch = engine::EventDispatcher::shared();
+        for (const autoplay::Event& e : events) {
+            switch (e.type) {
+                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
+                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
+                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
+                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
+            }
+        }
     }
 
     // A host that offers every method the game calls, answering from `host`.

@@ -12,14 +12,12 @@
 
 #include "autoplay/autoplay.h"
 #include "autoplay/gesture_plan.h"
+#include "drawn.h"
 #include "game_test.h"
-#include "gfx/counters.h"
-#include "gfx/screenshot.h"
-#include "support/headless_gl.h"
 
 namespace gvtest {
 
-class LevelTour : public GameTest {
+class LevelTour : public Drawn<GameTest> {
 protected:
     struct Moment {
         std::string name;
@@ -27,42 +25,11 @@ protected:
         int framesAfter = 0;  // shoot this many frames after the moment first holds
     };
 
-    static void SetUpTestSuite() {
-        gl = std::make_unique<HeadlessGl>(headlessGameWindow());
-        ASSERT_NE(gl->window, nullptr);
-    }
-    static void TearDownTestSuite() {
-        engine::Director::shared().reset();
-        gl.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(gl->context, nullptr);
-        const engine::PixelSize drawable = gl->window->drawableSize();
-        engine::Director::shared().setFrameSize({float(drawable.width), float(drawable.height)});
-    }
-
     void shoot(const std::string& level, const std::string& name) {
-        engine::renderCounters().resetFrame();
-        engine::Director::shared().draw(*gl->context);
-        const int calls = engine::renderCounters().drawCalls;
+        const int calls = drawFrame(level + "_" + name);
         std::printf("draw calls %s %s %d\n", level.c_str(), name.c_str(), calls);
         drawCalls.push_back(calls);
-        if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(engine::saveScreenshot(*gl->context, std::string(dir) + "/" + level + "_" + name + ".png"));
-        }
         shots.push_back(name);
-    }
-
-    void feed(const std::vector<autoplay::Event>& events) {
-        auto& dispatch = engine::EventDispatcher::shared();
-        for (const autoplay::Event& e : events) {
-            switch (e.type) {
-                case autoplay::Event::Type::TouchBegan: dispatch.touchBegan(0, e.location); break;
-                case autoplay::Event::Type::TouchMoved: dispatch.touchMoved(0, e.location); break;
-                case autoplay::Event::Type::TouchEnded: dispatch.touchEnded(0, e.location); break;
-                case autoplay::Event::Type::BackKey: dispatch.backKey(); break;
-            }
-        }
     }
 
     // Plays the level with its player, taking each shot when its moment holds.
@@ -94,7 +61,6 @@ protected:
             << ::testing::PrintToString(engine::Files::shared().missingAssets());
     }
 
-    inline static std::unique_ptr<HeadlessGl> gl;
     std::vector<std::string> shots;
     std::vector<int> drawCalls;
 };
