@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/levels.h"
 #include "base/log.h"
+#include "common/activity.h"
 #include "screens/character_selection.h"
 #include "screens/level_select.h"
 #include "screens/loading_screen.h"
@@ -29,6 +30,8 @@ constexpr double kLoadingStuckSeconds = 8;
 constexpr int kLeaveFrames = 5 * kFramesPerSecond;
 // A menu tap may land in an input lock: it is tried this many times before giving up.
 constexpr int kMenuTries = 3;
+// The same for the camera at a level's ending.
+constexpr int kCameraTries = 3;
 
 Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->contentSize();
@@ -153,6 +156,35 @@ void Autoplay::playLevel(int level) {
 }
 
 void Autoplay::leaveLevel() {
+    takePicture(0, [this] { leaveByItsWay(); });
+}
+
+// A level with a camera beside its next-level button is photographed before it is left,
+// as a child keeping the look would; whether the picture could be saved is the game's to
+// say on screen, not a reason to stop.
+void Autoplay::takePicture(int tries, std::function<void()> then) {
+    const Activity* view = runningLayer<Activity>();
+    if (!view || !view->cameraButton()) return then();
+    const int before = view->camera().picturesTried();
+    const LevelExits::Finder camera = []() -> std::optional<Vec2> {
+        const Activity* running = runningLayer<Activity>();
+        return running && running->camera().isReady() ? centreOnScreen(running->cameraButton()) : std::nullopt;
+    };
+    tapWhenThere(camera, "the camera button", [this, before, tries, then] {
+        const auto taken = [before] {
+            const Activity* running = runningLayer<Activity>();
+            return running && running->camera().picturesTried() > before && running->camera().isReady();
+        };
+        plan_.waitUntil(taken, kAnswerFrames, nullptr);
+        plan_.decide([this, taken, tries, then] {
+            if (taken()) then();
+            else if (tries + 1 < kCameraTries) takePicture(tries + 1, then);
+            else run_->fail("its camera button took no picture");
+        });
+    });
+}
+
+void Autoplay::leaveByItsWay() {
     const int level = run_->level;
     if (level == kLastLevel) {
         tapWhenThere(run_->exits.nextLevel, "the way back", [this] { arriveAtLevelSelect(); });

@@ -5,10 +5,11 @@
 //
 // The navigation screens are played here; each level has its own player in its row of
 // the level table (app/levels.cpp), which plays the level to its ending and says where
-// its ways out are. The autoplay then leaves the level: by the next-level button when the
-// next level is built (the loading screen of that level follows; the last level's leads
-// back to the level select), else by the menu button and the exit prompt's Yes (the level
-// select follows). Once the screen that follows is up it reports "completed level N". It
+// its ways out are. Where the level has a camera beside its next-level button, the
+// autoplay takes a picture of the finished look first. It then leaves the level: by the
+// next-level button when the next level is built (the loading screen of that level
+// follows; the last level's leads back to the level select), else by the menu button and
+// the exit prompt's Yes (the level select follows). Once the screen that follows is up it reports "completed level N". It
 // succeeds once every built level is completed, and fails when a level has no player,
 // cannot be reached, cannot be left or gets stuck.
 #include <functional>
@@ -84,6 +85,8 @@ private:
     void decide();
     void playLevel(int level);
     void leaveLevel();
+    void takePicture(int tries, std::function<void()> then);
+    void leaveByItsWay();
     void openPrompt(int tries);
     void arriveAtLevelSelect();
     void arriveAt(std::function<bool()> arrived, const char* where);

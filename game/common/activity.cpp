@@ -40,6 +40,7 @@ Activity::Activity(const ActivityFrame& frame) : frame_(frame) {
     if (frame_.nextButton.image) {
         nextButton_ = createSprite(this, frame_.nextButton.image, frame_.nextButton.position, 1, 1, frame_.buttonZ);
         nextButton_->setVisible(false);
+        camera_ = LookCamera(this, frame_.level, frame_.nextButton.position, frame_.buttonZ);
     }
     setScaleY(frame_.squash);
 
@@ -136,6 +137,12 @@ bool Activity::began(Vec2 world) {
         Scheduler::shared().scheduleOnce(this, kRedirectKey, [this](float dt) { Redirect(dt); }, frame_.redirectAfter);
         return true;
     }
+    if (!leaving_ && !isPopupOpen && camera_.isReady() && hitTest(camera_.button(), world)) {
+        std::vector<Node*> hidden = panelsOfLook();
+        hidden.insert(hidden.end(), {menuButton_, nextButton_, hint_});
+        camera_.takePicture(hidden);
+        return true;
+    }
     if (isInputLocked()) return true;
     touchActive_ = true;
     touchBegan(lastPoint_);
@@ -188,6 +195,7 @@ void Activity::ShowNextButton() {
     if (!nextButton_) return;
     nextButton_->setVisible(true);
     Scale_In_out(nextButton_, kButtonPulseDelay, kPulseForever);
+    camera_.show();
 }
 
 void Activity::onExit() {

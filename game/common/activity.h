@@ -10,15 +10,19 @@
 // - opening the exit prompt, and a cancelled touch, end the level's touch once;
 // - once the next-level button is tapped, the menu button and back key do nothing;
 // - leaving the activity stops its sound effects and closes a prompt left open;
+// - at the ending, a camera beside the next-level button keeps a picture of the finished
+//   look (common/look_camera.h), with the level's panelsOfLook() left out;
 // - when nothing has happened for a while and the level names a drag to show (a waiting
 //   tool and its target), the hint overlay's hand shows it once; a touch stops it.
 //
 // Touch points reach the level in the layer's own space.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/geometry.h"
 #include "common/hand_indication.h"
+#include "common/look_camera.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
@@ -65,6 +69,9 @@ public:
     Hand_Indication* hint() const { return hint_; }
     engine::Sprite* menuButton() const { return menuButton_; }
     engine::Sprite* nextButton() const { return nextButton_; }
+    // The camera beside the next-level button, shown with it; null without a next button.
+    engine::Sprite* cameraButton() const { return camera_.button(); }
+    const LookCamera& camera() const { return camera_; }
     bool isLeaving() const { return leaving_; }
     bool isTouchActive() const { return touchActive_; }
 
@@ -114,9 +121,13 @@ protected:
 
     // A step of the level is done (for the trace).
     void stepCompleted(int step) const;
-    // The level's ending: the next-level button comes out, pulsing (or, without one, the
-    // ending is only told).
+    // The level's ending: the next-level button comes out, pulsing, with the camera beside
+    // it (or, without one, the ending is only told).
     void ShowNextButton();
+
+    // The level's own panels and trays, left out of the camera's picture of the look (the
+    // frame's buttons and the hint overlay are left out for every level).
+    virtual std::vector<engine::Node*> panelsOfLook() const { return {}; }
 
 private:
     bool began(engine::Vec2 world);
@@ -131,6 +142,7 @@ private:
     Hand_Indication* hint_ = nullptr;
     engine::Sprite* menuButton_ = nullptr;
     engine::Sprite* nextButton_ = nullptr;
+    LookCamera camera_;
     engine::Node* lock_ = nullptr;
     engine::Vec2 lastPoint_;
     engine::Vec2 previousPoint_;

@@ -36,6 +36,11 @@
 #include "screenshots.h"
 
 namespace host {
+
+bool copiesPictures(const HostOptions& options) {
+    return !options.picturesDir.empty() || !(options.monkeySeed || options.autoplay);
+}
+
 namespace {
 
 #ifndef GV_APP_ID
@@ -53,12 +58,6 @@ constexpr int kEnteringFrames = 3;
 constexpr int kMaxCatchUpFrames = 5;
 // While the game is in the background the loop only watches for the return.
 constexpr auto kBackgroundPoll = std::chrono::milliseconds(50);
-
-// An unattended run (the monkey, the autoplay) copies saved pictures only into a folder
-// it was given: never into the user's own pictures.
-bool copiesPictures(const HostOptions& options) {
-    return !options.picturesDir.empty() || !(options.monkeySeed || options.autoplay);
-}
 
 // Writes log lines as the engine does by default and counts errors; each missing asset
 // is the plain line "missing asset NAME", once, whichever module reports it.

@@ -32,6 +32,11 @@ struct GameHooks {
 // Exit statuses of the program.
 enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
+// Whether saved pictures are copied into a pictures folder: an unattended run (the
+// monkey, the autoplay) copies them only into the --pictures-dir it was given, never into
+// the user's own pictures.
+bool copiesPictures(const HostOptions& options);
+
 // Runs until the window closes, the game ends, the time is up or the input source has
 // finished; the program's exit status.
 int runDesktop(const HostOptions& options, engine::Application& app, const GameHooks& hooks,

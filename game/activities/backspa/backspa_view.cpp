@@ -511,3 +511,8 @@ void BackSpaView::dragStone(Vec2 point) {
         return;
     }
 }
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> BackSpaView::panelsOfLook() const {
+    return {panelTools_.begin(), panelTools_.end()};
+}

@@ -77,6 +77,7 @@ protected:
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
     std::optional<HintDrag> idleHint() const override;
+    std::vector<engine::Node*> panelsOfLook() const override;
 
 private:
     void buildMainView();

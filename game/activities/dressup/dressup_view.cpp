@@ -298,3 +298,10 @@ void DressupView::wanderPumpkin() {
                                  easeBackIn(moveBy(L::kPumpkinBackSeconds, wander.by * -1)),
                                  delay(L::kPumpkinRestSeconds), rotateTo(0, 0)));
 }
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> DressupView::panelsOfLook() const {
+    std::vector<Node*> panels{mainPanel_, mainScroll_, itemPanel_};
+    panels.insert(panels.end(), itemScrolls_.begin(), itemScrolls_.end());
+    return panels;
+}

@@ -62,6 +62,7 @@ protected:
 
 private:
     void buildScene();
+    std::vector<engine::Node*> panelsOfLook() const override;
     void buildCharacter();
     void buildPanels();
     void buildParticles();

@@ -531,3 +531,10 @@ void LollipopView::touchBegan(Vec2 point) {
     else if (view2Layer_) view2Began(world);
     else view1Began(world);
 }
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> LollipopView::panelsOfLook() const {
+    std::vector<Node*> panels{categoryThumbs_.begin(), categoryThumbs_.end()};
+    panels.push_back(subPanel_);
+    return panels;
+}

@@ -373,3 +373,8 @@ void MakeUpView::movePumpkin() {
                                  easeBackIn(moveBy(L::kPumpkinBackSeconds, move.by * -1)), delay(L::kPumpkinRestSeconds),
                                  rotateTo(0, 0)));
 }
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> MakeUpView::panelsOfLook() const {
+    return {bottomPanel_, sidePanel_};
+}

@@ -162,7 +162,7 @@ void NailSalonView::buildPainting() {
                L::kOverlayContent.position);
     addSprite(this, L::kPaintingHand.image, L::kPaintingHand.position);
     addSprite(this, L::kNailStencil.image, L::kNailStencil.position);
-    addSprite(this, L::kPaintingPanel.image, L::kPaintingPanel.position, L::kPaintingPanelZ);
+    paintingPanel_ = addSprite(this, L::kPaintingPanel.image, L::kPaintingPanel.position, L::kPaintingPanelZ);
 
     for (int i = 0; i < 2; ++i) {
         bottles_[i] = addSprite(this, log::format(L::kBottleImages, i + 1), L::kBottles[i] + Vec2{L::kOffRight, 0},
@@ -724,4 +724,10 @@ void NailSalonView::CheckViewComplete() {
     if (!painted_ || !patternApplied_ || doneShown_) return;
     doneShown_ = true;
     doneButton_->setVisible(true);
+}
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> NailSalonView::panelsOfLook() const {
+    // The ending comes in the painting pass.
+    return {paintingPanel_, bottles_[0], bottles_[1], brush_, doneButton_, sidePanel_};
 }

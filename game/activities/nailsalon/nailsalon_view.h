@@ -89,6 +89,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::vector<engine::Node*> panelsOfLook() const override;
     bool holdsTool() const override;
     std::optional<HintDrag> idleHint() const override;
 
@@ -167,6 +168,7 @@ private:
     engine::Sprite* brush_ = nullptr;
     engine::Sprite* brushColour_ = nullptr;
     engine::ParticleSystem* magicSparkle_ = nullptr;
+    engine::Sprite* paintingPanel_ = nullptr;
     engine::Sprite* sidePanel_ = nullptr;
     engine::ScrollView* swatchList_ = nullptr;
     std::array<engine::Sprite*, nailsalon_layout::kSwatchCount> swatches_{};

@@ -232,3 +232,10 @@ void PumpkinView::touchEnded(Vec2 point) {
         }
     }
 }
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> PumpkinView::panelsOfLook() const {
+    std::vector<Node*> panels{mainPanel_, mainScroll_, itemPanel_};
+    panels.insert(panels.end(), itemScrolls_.begin(), itemScrolls_.end());
+    return panels;
+}

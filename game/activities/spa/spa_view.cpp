@@ -381,3 +381,10 @@ void SpaView::touchEnded(Vec2 point) {
     panel_.release(n, L::kEnabled);
     dragged_.drop();
 }
+
+// Left out of the camera's picture of the finished look.
+std::vector<Node*> SpaView::panelsOfLook() const {
+    std::vector<Node*> panels{bottomPanel_};
+    for (int n = 1; n <= panel_.count(); ++n) panels.push_back(panel_.tool(n));
+    return panels;
+}

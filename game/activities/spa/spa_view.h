@@ -74,6 +74,7 @@ protected:
     void touchBegan(engine::Vec2 point) override;
     void touchMoved(engine::Vec2 point) override;
     void touchEnded(engine::Vec2 point) override;
+    std::vector<engine::Node*> panelsOfLook() const override;
     std::optional<HintDrag> idleHint() const override;
 
 private:

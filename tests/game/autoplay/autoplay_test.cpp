@@ -3,6 +3,7 @@
 #include "activities/spa/spa_view.h"
 #include "app/levels.h"
 #include "autoplay/gesture_plan.h"
+#include "common/activity.h"
 #include "input/events.h"
 #include "sched/scheduler.h"
 #include "screens/level_select.h"
@@ -102,6 +103,11 @@ protected:
         const engine::Scene* seen = nullptr;
         play(player, seconds, [&] {
             const engine::Scene* now = engine::Director::shared().runningScene();
+            if (const Activity* view = screen<Activity>()) {
+                picturesTried = std::max(picturesTried, view->camera().picturesTried());
+                if (view->nextButton() && view->nextButton()->opacity() != 255 && picturesTried == 0)
+                    leftBeforeThePicture = true;
+            }
             if (now == seen) return;
             seen = now;
             if (screen<Level_Screen>()) screens.push_back("select");
@@ -132,6 +138,10 @@ protected:
     }
 
     std::vector<std::string> reports;
+    // The camera at the real levels' endings: taps that tried a picture, and whether the
+    // next-level button was pressed before any.
+    int picturesTried = 0;
+    bool leftBeforeThePicture = false;
 };
 
 TEST_F(AutoplayTest, CompletesEveryBuiltLevelLeavingByTheNextLevelOnlyWhereItIsBuilt) {
@@ -199,6 +209,7 @@ TEST_F(SpaAutoplayTest, WithLevelTwoNotBuiltTheSpaIsLeftByTheExitPromptsYes) {
     const std::vector<std::string> screens = playFromTheLevelSelect();
     EXPECT_EQ(reports, (std::vector<std::string>{"completed level 1", "autoplay: all 1 built levels completed"}));
     EXPECT_EQ(screens, (std::vector<std::string>{"select", "loading 1", "other", "select"}));
+    EXPECT_EQ(picturesTried, 1) << "the finished look is photographed before the spa is left";
     EXPECT_EQ(whichLevel, 1);
     EXPECT_EQ(hostCalls, (std::vector<std::string>{
                              // the loading screen of level 1, then the spa
@@ -217,6 +228,8 @@ TEST_F(SpaAutoplayTest, WithLevelTwoBuiltTheSpaIsLeftByItsNextLevelButton) {
                                                  "autoplay: all 2 built levels completed"}));
     EXPECT_EQ(screens, (std::vector<std::string>{"select", "loading 1", "other", "loading 2", "level 2", "select"}));
     EXPECT_EQ(levelsLeft, std::vector<std::string>{"2 yes"});
+    EXPECT_EQ(picturesTried, 1);
+    EXPECT_FALSE(leftBeforeThePicture);
 }
 
 }  // namespace

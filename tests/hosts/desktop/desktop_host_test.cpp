@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "desktop_run.h"
+#include "options.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -173,6 +175,27 @@ TEST_F(DesktopHostTest, AHostThatCopiesNoPicturesLeavesThePicturesFolderAlone) {
     save("/PhotoShoot_Photo.png");
     EXPECT_TRUE(host->copiedPictures().empty());
     EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
+}
+
+// The monkey and the autoplay take pictures unattended: without --pictures-dir they stay
+// in the writable folder, out of the user's own pictures.
+TEST(PicturesOfARun, OnlyAPersonsRunOrAGivenFolderGetsCopies) {
+    const struct {
+        std::vector<std::string_view> args;
+        bool copies;
+    } cases[] = {
+        {{}, true},
+        {{"--headless", "--seconds", "5"}, true},
+        {{"--headless", "--autoplay"}, false},
+        {{"--headless", "--monkey", "3", "--events", "10"}, false},
+        {{"--headless", "--autoplay", "--pictures-dir", "/tmp/p"}, true},
+        {{"--headless", "--monkey", "3", "--events", "10", "--pictures-dir", "/tmp/p"}, true},
+    };
+    for (const auto& c : cases) {
+        const ParsedOptions parsed = parseOptions(c.args);
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_EQ(copiesPictures(parsed.options), c.copies) << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST_F(DesktopHostTest, GalleryArgumentCannotReachOutsideTheWritableFolder) {

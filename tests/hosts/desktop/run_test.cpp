@@ -24,26 +24,35 @@ struct ProgramRun {
 // The environment the program runs in: this one, except that a sanitizer build does not
 // count the GL driver's start-up allocations, which the driver's unloading at exit leaves
 // nameless (this code's own leaks are caught by the tests that run without GL).
-std::vector<std::string> childEnvironment() {
+// `replaced` entries ("NAME=value") take the place of those of the same name.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& replaced = {}) {
     std::vector<std::string> env;
     std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+    const auto isReplaced = [&](std::string_view entry) {
+        for (const std::string& r : replaced) {
+            if (entry.substr(0, entry.find('=') + 1) == r.substr(0, r.find('=') + 1)) return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e; ++e) {
         const std::string_view entry = *e;
         if (entry.starts_with("ASAN_OPTIONS=")) asan = std::string(entry) + ":detect_leaks=0";
-        else env.emplace_back(entry);
+        else if (!isReplaced(entry)) env.emplace_back(entry);
     }
+    env.insert(env.end(), replaced.begin(), replaced.end());
     env.push_back(asan);
     return env;
 }
 
-ProgramRun runProgram(const std::vector<std::string>& arguments, const TempFolder& folder) {
+ProgramRun runProgram(const std::vector<std::string>& arguments, const TempFolder& folder,
+                      const std::vector<std::string>& environment = {}) {
     const std::string outputPath = folder / "output.txt";
     std::vector<std::string> all{GLOAMVEIL_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = childEnvironment();
+    std::vector<std::string> env = childEnvironment(environment);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -105,6 +114,30 @@ TEST(DesktopRun, HeadlessRunSavesScreenshotsSettingsAndTheHostLog) {
 
     EXPECT_FALSE(readText(folder / "data/settings.txt").empty());
     EXPECT_NE(run.output.find("ran 10.00 s of play"), std::string::npos) << run.output;
+}
+
+// The autoplay photographs the finished look of every level from 1 to 8; unattended and
+// given no --pictures-dir, it keeps them in its data folder and leaves the user's home,
+// where the pictures folder is, untouched.
+TEST(DesktopRun, TheAutoplayPhotographsEveryFinishedLookAndLeavesTheUsersPicturesAlone) {
+    TempFolder folder;
+    const std::string home = folder / "home";
+    const ProgramRun run = runProgram({"--headless", "--autoplay", "--seed", "3", "--draw-every", "60", "--mute",
+                                       "--data-dir", folder / "data"},
+                                      folder, {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int level = 1; level <= 8; ++level) {
+        const std::string picture = folder / ("data/Look_Level" + std::to_string(level) + ".png");
+        const std::string bytes = readText(picture);
+        const auto image = engine::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        ASSERT_TRUE(image) << picture;
+        EXPECT_EQ(image->width, 768);
+        EXPECT_EQ(image->height, 1024);
+    }
+    EXPECT_GE(countOf(run.output, "left in the writable folder (unattended run without --pictures-dir)"), 8)
+        << run.output;
+    EXPECT_EQ(countOf(run.output, "host: picture saved to"), 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(home)) << "the run wrote into the user's home";
 }
 
 TEST(DesktopRun, AHostLogThatCannotBeWrittenFailsTheRun) {

@@ -18,6 +18,8 @@ CODE_SUFFIXES = (".h", ".cpp")
 NOT_ASSETS = {
     "PhotoShoot_Photo.png": "the colouring game's saved picture, written into the writable folder",
     "/PhotoShoot_Photo.png": "the same picture, as the path handed to the host",
+    "Look_Level%d.png": "the camera's picture of a finished level, written into the writable folder",
+    "/Look_Level%d.png": "the same picture, as the path handed to the host",
 }
 
 # Comments, string literals and character literals, so that quotes inside comments and
