@@ -154,15 +154,15 @@ TEST(ImageDecoderTest, CancelledWhileDecodingKeepsNothing) {
     const std::uint64_t kept = decoder.request({{"kept.png", folder / "i0.png"}});
     decoder.cancel(batch);
     for (const auto& file : files) EXPECT_FALSE(decoder.take(file.name)) << file.name;
-    EXPECT_EQ(decoder.heldBytes(), 0u);
+    // The other batch's file may be decoded by now, or still queued (take() then drops it).
     const auto decoded = decoder.take("kept.png");
-    EXPECT_EQ(decoder.queued(), 0u);
-    if (decoded) {  // already decoded; otherwise it was still queued and dropped by take()
+    if (decoded) {
         ASSERT_TRUE(decoded->image);
         EXPECT_EQ(decoded->image->width, 300);
     }
-    decoder.cancel(kept);
+    EXPECT_EQ(decoder.queued(), 0u);
     EXPECT_EQ(decoder.heldBytes(), 0u);
+    decoder.cancel(kept);
 }
 
 }  // namespace
