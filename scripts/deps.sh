@@ -15,6 +15,8 @@ packages=(
   fonts-liberation2 fonts-comic-neue
   # checks of the desktop entry and the AppStream file
   desktop-file-utils appstream
+  # the browser build and its test in a real browser
+  emscripten node-acorn libstb-dev chromium
 )
 
 missing=()

@@ -1,11 +1,7 @@
 #include "gfx/image.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "base/log.h"
 #include "gfx/asset_io.h"
@@ -13,40 +9,20 @@
 namespace engine {
 namespace {
 
-// libpng's simplified API: it checks every chunk's CRC and the zlib stream, and reports
-// errors through the struct instead of longjmp-ing into our code.
-png_image emptyPngImage() {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    return image;
+// The CRC-32 of PNG chunks (ISO 3309), bit by bit: only a header's 17 bytes go through it.
+std::uint32_t chunkCrc(std::span<const std::uint8_t> bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
 }
 
 static_assert(kMaxDecodedImageSide == 2560 && kMaxDecodedImagePixels == 1536L * 2560,
               "the refusal's words name the limits");
 
 }  // namespace
-
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* why) {
-    // Our own header check first: the size is refused before libpng sets anything up.
-    if (!pngSize(bytes, why)) return std::nullopt;
-    png_image png = emptyPngImage();
-    const auto failed = [&](const char* reason) -> std::optional<Image> {
-        if (why) *why = reason;
-        png_image_free(&png);
-        return std::nullopt;
-    };
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return failed(png.message);
-    png.format = PNG_FORMAT_RGBA;
-    try {
-        Image image(static_cast<int>(png.width), static_cast<int>(png.height));
-        if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) return failed(png.message);
-        png_image_free(&png);
-        return image;
-    } catch (const std::bad_alloc&) {
-        return failed("out of memory");
-    }
-}
 
 std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes, std::string* why) {
     const auto failed = [why](const char* reason) -> std::optional<ImageSize> {
@@ -63,7 +39,7 @@ std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes, std::strin
                std::uint32_t{bytes[at + 3]};
     };
     if (be32(8) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return failed("damaged header");
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), &bytes[12], 4 + 13);
+    const std::uint32_t crc = chunkCrc(bytes.subspan(12, 4 + 13));
     if (crc != be32(12 + 4 + 13)) return failed("damaged header");
     const std::uint32_t width = be32(16), height = be32(20);
     if (width == 0 || height == 0) return failed("damaged header");
@@ -71,20 +47,6 @@ std::optional<ImageSize> pngSize(std::span<const std::uint8_t> bytes, std::strin
         long(width) * long(height) > kMaxDecodedImagePixels)
         return failed("larger than 1536 x 2560 pixels");  // the limits above, in words
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
-}
-
-std::vector<std::uint8_t> encodePng(const Image& image) {
-    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) return {};
-    png_image png = emptyPngImage();
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) return {};
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
 }
 
 bool savePng(const Image& image, const std::string& path) {

@@ -17,6 +17,10 @@ ImageDecoder::~ImageDecoder() {
 
 std::uint64_t ImageDecoder::request(std::vector<Request> files) {
     std::uint64_t batch = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: its images are decoded when they are asked for.
+    files.clear();
+#endif
     {
         std::lock_guard lock(mutex_);
         batch = ++lastBatch_;
@@ -27,7 +31,7 @@ std::uint64_t ImageDecoder::request(std::vector<Request> files) {
                 continue;
             queue_.push_back({std::move(file), batch});
         }
-        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+        if (!queue_.empty() && !worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
     return batch;

@@ -156,6 +156,9 @@ struct RenderContext::Impl {
         int width, height;
         Affine worldToPixels;
         Affine projection;  // world to clip space
+        // A whole-target clear not sent yet (premultiplied), see RenderContext::clear.
+        bool clearPending = false;
+        Color4F clearColor{};
     };
     struct ScissorEntry {
         int targetDepth;
@@ -186,6 +189,36 @@ struct RenderContext::Impl {
         t.worldToPixels = worldToPixels;
         const float sx = 2.0f / static_cast<float>(width), sy = 2.0f / static_cast<float>(height);
         t.projection = Affine{sx, 0, 0, sy, -1, -1} * worldToPixels;
+    }
+
+    // Sends the current target's deferred clear. Nothing about the target's scissor or
+    // clips has changed since it was asked for: those send it first.
+    void sendClear() {
+        TargetState& t = targets.back();
+        if (!t.clearPending) return;
+        t.clearPending = false;
+        glClearColor(t.clearColor.r, t.clearColor.g, t.clearColor.b, t.clearColor.a);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyStencil();
+    }
+
+    // Every target's deferred clear, the current target kept.
+    void sendAllClears() {
+        const std::size_t current = targets.size();
+        for (std::size_t i = 0; i + 1 < current; ++i) {
+            if (!targets[i].clearPending) continue;
+            TargetState& t = targets[i];
+            t.clearPending = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_STENCIL_TEST);
+            glClearColor(t.clearColor.r, t.clearColor.g, t.clearColor.b, t.clearColor.a);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (current > 1) applyTarget();
+        sendClear();
     }
 
     void applyTarget() {
@@ -261,6 +294,7 @@ struct RenderContext::Impl {
 
     void flush() {
         if (vertices.empty()) return;
+        sendClear();
         useProgram(batchProgram);
         gl::bindTexture(batchTexture);
         applyBlend(batchBlend);
@@ -305,7 +339,7 @@ struct RenderContext::Impl {
     void pushBase(int width, int height, const Affine& worldToPixels) {
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-        targets.push_back({nullptr, static_cast<GLuint>(framebuffer), 0, 0, {}, {}});
+        targets.push_back({nullptr, static_cast<GLuint>(framebuffer), 0, 0, {}, {}, false, {}});
         setTarget(width, height, worldToPixels);
         resetState();
     }
@@ -394,12 +428,23 @@ void RenderContext::beginFrame(int drawableWidth, int drawableHeight, Size desig
 
 void RenderContext::endFrame() {
     flush();
+    if (!impl_->targets.empty()) impl_->sendAllClears();
     gl::checkErrors("frame");
 }
 
 void RenderContext::clear(Color4F c) {
+    Impl& m = *impl_;
     flush();
     const float a = std::clamp(c.a, 0.0f, 1.0f);
+    // A whole-target clear waits for the target's first drawing, so that a frame which
+    // clears the screen and then paints a canvas sends the screen one pass, not a clear
+    // and then its drawing (a software rasteriser would clear and then load every tile).
+    if (!m.targets.empty() && !m.activeScissor() && m.clipsInTarget() == 0) {
+        Impl::TargetState& t = m.targets.back();
+        t.clearPending = true;
+        t.clearColor = {c.r * a, c.g * a, c.b * a, a};
+        return;
+    }
     glClearColor(c.r * a, c.g * a, c.b * a, a);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -452,6 +497,7 @@ void RenderContext::pushScissor(const Rect& worldRect) {
     Impl& m = *impl_;
     if (m.targets.empty()) return;
     flush();
+    m.sendClear();
     const Rect r = m.target().worldToPixels.applyToRect(worldRect);
     PixelBox box{static_cast<int>(std::lround(r.minX())), static_cast<int>(std::lround(r.minY())),
                  static_cast<int>(std::lround(r.maxX())), static_cast<int>(std::lround(r.maxY()))};
@@ -476,7 +522,7 @@ void RenderContext::pushTarget(RenderTarget& target, const Affine& worldToTarget
         m.implicitBase = true;
     }
     flush();
-    m.targets.push_back({&target, target.framebuffer(), 0, 0, {}, {}});
+    m.targets.push_back({&target, target.framebuffer(), 0, 0, {}, {}, false, {}});
     m.setTarget(target.width(), target.height(), worldToTarget);
     m.applyTarget();
 }
@@ -485,6 +531,7 @@ void RenderContext::popTarget() {
     Impl& m = *impl_;
     if (m.targets.size() < 2) return;
     flush();
+    m.sendClear();  // the target is done: what it holds must be there
     // Whatever the caller left open inside the target ends with it.
     while (!m.scissors.empty() && m.scissors.back().targetDepth == m.depth()) m.scissors.pop_back();
     while (!m.clips.empty() && m.clips.back().targetDepth == m.depth()) m.clips.pop_back();
@@ -492,11 +539,30 @@ void RenderContext::popTarget() {
     m.targets.pop_back();
     if (m.implicitBase && m.targets.size() == 1) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.target().framebuffer);
+        if (m.target().clearPending) {
+            m.applyTarget();
+            m.sendClear();
+        }
         m.targets.clear();
         m.implicitBase = false;
         return;
     }
     m.applyTarget();
+}
+
+bool RenderContext::copyPixels(const RenderTarget& from, RenderTarget& to) {
+    if (&from == &to) return true;
+    if (from.width() != to.width() || from.height() != to.height() || from.format() != to.format()) return false;
+    flush();
+    if (!impl_->targets.empty()) impl_->sendAllClears();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, from.framebuffer());
+    gl::bindTexture(to.texture()->glName());
+    // Reads ignore the scissor and the stencil, so what is open around us does not matter.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, from.width(), from.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return gl::checkErrors("render target copy");
 }
 
 RenderTarget* RenderContext::offscreen(int index) {
@@ -526,6 +592,7 @@ void RenderContext::beginClipMask(float alphaThreshold) {
     Impl& m = *impl_;
     if (m.targets.empty()) return;
     flush();
+    m.sendClear();
     const int level = m.clipsInTarget();
     const auto bit = static_cast<std::uint8_t>(level < kMaxClipDepth ? 1u << level : 0u);
     m.clips.push_back({m.depth(), bit, false, true});
@@ -571,6 +638,7 @@ Image RenderContext::readPixels() {
     Impl& m = *impl_;
     if (m.targets.empty()) return {};
     flush();
+    m.sendClear();
     Image image(m.target().width, m.target().height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

@@ -82,6 +82,10 @@ public:
     RenderTarget* currentTarget() const;
     const Affine& worldToPixels() const;
 
+    // Copies every pixel of `from` into `to` (same size and format) on the GPU, exactly,
+    // whatever target is current. False when the sizes differ or GL reports an error.
+    bool copyPixels(const RenderTarget& from, RenderTarget& to);
+
     // --- stencil clipping -----------------------------------------------------------
     // beginClipMask: the quads that follow only mark the stencil (nothing visible);
     // with alphaThreshold below 1, only their pixels with alpha above it mark.

@@ -8,6 +8,10 @@
 //
 // Headless, the same window opens on SDL's "offscreen" video driver: an OpenGL ES
 // context on Mesa through EGL, with no display and no GPU, drawn by the same code.
+//
+// In the browser the window is the page's canvas with a WebGL 1 context (window_web.cpp):
+// touches, the mouse, Escape and Backspace, the browser's back gesture, and the page
+// being hidden and shown become the same events.
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +95,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
 
 private:
+    friend struct WebEvents;  // the browser's event callbacks
+
     // A finger on a touch screen; its touch id is its slot's index + 1, so that the
     // game sees small ids whatever large numbers the system gives its fingers.
     struct Finger {
@@ -115,6 +121,7 @@ private:
     Vec2 mousePosition_;
     Finger fingers_[kMaxFingers];
     bool background_ = false;
+    std::vector<PlatformEvent> pending_;  // in the browser: what its callbacks queued
 };
 
 }  // namespace engine

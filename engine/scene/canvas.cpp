@@ -93,6 +93,14 @@ void Canvas::clear(Color4F color) {
 
 bool Canvas::isOpen() const { return impl_->open; }
 
+bool Canvas::copyPixelsFrom(const Canvas& source) {
+    RenderContext* ctx = RenderContext::current();
+    if (!ctx || !source.impl_->target) return false;
+    if (!impl_->target && impl_->width > 0) impl_->target = RenderTarget::create(impl_->width, impl_->height, impl_->format);
+    if (!impl_->target) return false;
+    return ctx->copyPixels(*source.impl_->target, *impl_->target);
+}
+
 Image Canvas::readPixels() const {
     if (impl_->drawing) return impl_->drawing->readPixels();
     RenderContext* ctx = impl_->push(*this);

@@ -37,6 +37,9 @@ public:
     void end();                                  // sends what was drawn to the canvas
     void clear(Color4F color);                   // at once, outside begin/end
     bool isOpen() const;
+    // Takes every pixel of a canvas of the same size and format, exactly (on the GPU; no
+    // read back). False without GL or when the sizes differ.
+    bool copyPixelsFrom(const Canvas& source);
 
     // The canvas's pixels, straight alpha, top row first; empty without GL.
     Image readPixels() const;

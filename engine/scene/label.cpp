@@ -1,7 +1,5 @@
 #include "scene/label.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -13,81 +11,13 @@
 #include "gfx/render_context.h"
 #include "gfx/texture.h"
 #include "gfx/texture_cache.h"
-#include "platform/files.h"
+#include "scene/text_raster.h"
 
 namespace engine {
 namespace {
 
-// Fonts are opened once per file and size and live for the process: a handful of them.
-class FontCache {
-public:
-    static FontCache& shared() {
-        static FontCache cache;
-        return cache;
-    }
-    ~FontCache() {
-        for (auto& [key, font] : fonts_)
-            if (font) TTF_CloseFont(font);
-        if (ok_) TTF_Quit();
-    }
-
-    TTF_Font* get(const std::string& fontFile, int pointSize) {
-        const auto key = std::make_pair(fontFile, pointSize);
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        TTF_Font* font = nullptr;
-        const std::string path = Files::shared().assetPath(fontFile);
-        if (!path.empty() && ready()) {
-            font = TTF_OpenFont(path.c_str(), pointSize);
-            if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);  // lines of "\n" texts
-            else log::warn("cannot open font %s: %s", fontFile.c_str(), TTF_GetError());
-        }
-        fonts_[key] = font;
-        return font;
-    }
-
-private:
-    bool ready() {
-        if (!initialised_) {
-            initialised_ = true;
-            ok_ = TTF_Init() == 0;  // counted: pairs with the TTF_Quit at exit
-            if (!ok_) log::warn("cannot start the font renderer: %s", TTF_GetError());
-        }
-        return ok_;
-    }
-
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    bool initialised_ = false;
-    bool ok_ = false;
-};
-
 // Text beyond this is not a label any screen shows; it would only make a huge texture.
 constexpr std::size_t kMaxTextBytes = 4096;
-
-// Straight-alpha RGBA of one rendering of the text in one colour, or nothing.
-std::optional<Image> renderText(TTF_Font* font, const std::string& text, Color4B color, int outline) {
-    TTF_SetFontOutline(font, outline);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}, 0);
-    TTF_SetFontOutline(font, 0);
-    if (!rendered) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
-    SDL_FreeSurface(rendered);
-    if (!rgba) return std::nullopt;
-    std::optional<Image> image;
-    if (rgba->w > 0 && rgba->h > 0 && rgba->w <= kMaxImageSide && rgba->h <= kMaxImageSide) {
-        image.emplace(rgba->w, rgba->h);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-            std::copy_n(row, static_cast<std::size_t>(rgba->w) * 4, &image->pixels[static_cast<std::size_t>(y) * rgba->w * 4]);
-        }
-        SDL_UnlockSurface(rgba);
-        // The text's colour alpha scales the glyphs' coverage.
-        if (color.a != 255)
-            for (std::size_t i = 3; i < image->pixels.size(); i += 4) image->pixels[i] = static_cast<std::uint8_t>(image->pixels[i] * color.a / 255);
-    }
-    SDL_FreeSurface(rgba);
-    return image;
-}
 
 // Straight-alpha "over" of src onto dst at (x, y); both top row first.
 void composite(Image& dst, const Image& src, int x, int y) {
@@ -206,15 +136,15 @@ void Label::render() {
     // Drawn at the density the images are taken for, and sized in points as at 1x.
     const int scale = TextureCache::shared().artScale();
     const int pixelSize = s.fontSize * scale;
-    TTF_Font* font = FontCache::shared().get(s.fontFile, pixelSize);
+    text::Font* font = text::openFont(s.fontFile, pixelSize);
     if (!font || text_.empty() || text_.size() > kMaxTextBytes) return;
 
-    auto image = renderText(font, text_, s.textColor, 0);
+    auto image = text::render(*font, text_, s.textColor, 0);
     if (!image) return;
     const int outline = s.outlineColor ? s.outlineWidth * scale : 0;
     if (outline > 0) {
         // The outlined rendering is larger on every side; the plain text goes on top, centred.
-        if (auto outlined = renderText(font, text_, *s.outlineColor, outline)) {
+        if (auto outlined = text::render(*font, text_, *s.outlineColor, outline)) {
             composite(*outlined, *image, (outlined->width - image->width) / 2, (outlined->height - image->height) / 2);
             image = std::move(outlined);
         }

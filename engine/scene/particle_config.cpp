@@ -1,15 +1,13 @@
 #include "scene/particle_config.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <pugixml.hpp>
 
+#include "base/decimal.h"
 #include "base/log.h"
+#include "scene/plist_xml.h"
 #include <string_view>
 
 namespace engine {
@@ -113,18 +111,16 @@ std::string_view trim(std::string_view s) {
 std::optional<double> parseNumber(std::string_view text) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const std::optional<double> value = parseDecimal(text);
     // Values are kept as floats: a larger one would turn infinite there.
-    if (error != std::errc() || end != text.data() + text.size() || !(std::fabs(value) <= std::numeric_limits<float>::max()))
-        return std::nullopt;
+    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max())) return std::nullopt;
     return value;
 }
 
 // A number from <real> or <integer>; Flags also take <true/> and <false/>.
-std::optional<double> readNumber(const pugi::xml_node& value, ValueKind kind) {
-    const std::string_view tag = value.name();
-    if (tag == "real" || tag == "integer") return parseNumber(value.child_value());
+std::optional<double> readNumber(const XmlElement& value, ValueKind kind) {
+    const std::string_view tag = value.name;
+    if (tag == "real" || tag == "integer") return parseNumber(value.text);
     if (kind == ValueKind::Flag && tag == "true") return 1.0;
     if (kind == ValueKind::Flag && tag == "false") return 0.0;
     return std::nullopt;
@@ -137,7 +133,7 @@ bool inIntegerRange(std::string_view key, double v) {
 }
 
 // The embedded texture's text is kept aside and decoded once the dictionary is read.
-bool readEntry(ParticleConfig& config, std::string& textureData, std::string_view key, const pugi::xml_node& value) {
+bool readEntry(ParticleConfig& config, std::string& textureData, std::string_view key, const XmlElement& value) {
     for (const NumberKey& k : kNumberKeys) {
         if (key != k.name) continue;
         const auto v = readNumber(value, k.kind);
@@ -146,9 +142,9 @@ bool readEntry(ParticleConfig& config, std::string& textureData, std::string_vie
         return true;
     }
     if (key != "textureFileName" && key != "textureImageData") return true;  // not ours to judge
-    if (std::string_view(value.name()) != "string") return false;
-    if (key == "textureImageData") textureData = value.child_value();
-    else config.textureFileName = std::string(trim(value.child_value()));
+    if (value.name != "string") return false;
+    if (key == "textureImageData") textureData = value.text;
+    else config.textureFileName = std::string(trim(value.text));
     return true;
 }
 
@@ -206,52 +202,23 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text, std
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> inflateGzipOrZlib(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
-    if (bytes.empty() || bytes.size() > UINT32_MAX) return std::nullopt;
-    z_stream zs{};
-    // 15 window bits, +32: detect a gzip or a zlib header by itself.
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::nullopt;
-    zs.next_in = const_cast<Bytef*>(bytes.data());
-    zs.avail_in = static_cast<uInt>(bytes.size());
-    std::vector<std::uint8_t> out;
-    std::uint8_t chunk[16384];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        status = inflate(&zs, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) break;
-        const std::size_t produced = sizeof chunk - zs.avail_out;
-        if (out.size() + produced > maxBytes) { status = Z_MEM_ERROR; break; }
-        out.insert(out.end(), chunk, chunk + produced);
-        if (status == Z_OK && produced == 0 && zs.avail_in == 0) { status = Z_BUF_ERROR; break; }  // truncated
-    }
-    inflateEnd(&zs);
-    if (status != Z_STREAM_END) return std::nullopt;
-    return out;
-}
-
 std::optional<ParticleConfig> parseParticleConfig(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::nullopt;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) return std::nullopt;
-    pugi::xml_node dict = doc.child("plist").child("dict");
-    if (!dict) dict = doc.child("dict");
+    const std::optional<XmlElement> doc = parseXml(bytes);
+    if (!doc) return std::nullopt;
+    const XmlElement* dict = doc->name == "plist" ? doc->child("dict") : doc->name == "dict" ? &*doc : nullptr;
     if (!dict) return std::nullopt;
 
     ParticleConfig config;
     std::string textureData;
     bool hasEmissionRate = false;
-    for (pugi::xml_node key = dict.first_child(); key; key = key.next_sibling()) {
-        if (key.type() != pugi::node_element) continue;
-        if (std::string_view(key.name()) != "key") return std::nullopt;
-        pugi::xml_node value = key.next_sibling();
-        while (value && value.type() != pugi::node_element) value = value.next_sibling();
-        if (!value) return std::nullopt;  // a key without a value
-        const std::string_view name = key.child_value();
-        if (!readEntry(config, textureData, name, value)) return std::nullopt;
+    const std::vector<XmlElement>& entries = dict->children;
+    for (std::size_t i = 0; i < entries.size(); i += 2) {
+        if (entries[i].name != "key") return std::nullopt;
+        if (i + 1 >= entries.size()) return std::nullopt;  // a key without a value
+        const std::string_view name = entries[i].text;
+        if (!readEntry(config, textureData, name, entries[i + 1])) return std::nullopt;
         hasEmissionRate = hasEmissionRate || name == "emissionRate";
-        key = value;
     }
 
     if (config.maxParticles < 1) return std::nullopt;  // nothing to emit: not a description

@@ -75,9 +75,19 @@ bool CharacterSelection::touchBegan(Vec2 location) {
                                         scaleTo(L::kHomePressHalf, 1), callFunc([this] { goToMainMenu(); })));
     }
 
-    for (int n = 1; n <= L::kCharacterCount; ++n) {
-        Sprite* character = characters_[n - 1];
+    // The mirrors' boxes overlap at their corners, where only one of them is drawn: of the
+    // characters whose box holds the point, the one whose centre is nearest is meant.
+    const Vec2 point = convertToNodeSpace(location);
+    Sprite* chosen = nullptr;
+    int n = 0;
+    for (int candidate = 1; candidate <= L::kCharacterCount; ++candidate) {
+        Sprite* character = characters_[candidate - 1];
         if (!hitTest(character, location) || character->opacity() != 255) continue;
+        if (chosen && character->position().distance(point) >= chosen->position().distance(point)) continue;
+        chosen = character;
+        n = candidate;
+    }
+    if (chosen) {
         TapSound();
         WhichCharacter = n;
         runAction(background_, sequence(delay(L::kChooseDelay), callFunc([this] {
@@ -85,10 +95,9 @@ bool CharacterSelection::touchBegan(Vec2 location) {
                                                         Transition::tiledFadeFromTopRight(L::kTransitionSeconds));
                                         }),
                                         delay(L::kChooseLockAfter)));
-        playParticle_->setPosition(character->position());
+        playParticle_->setPosition(chosen->position());
         playParticle_->resetSystem();
         audio().playEffect(L::kChooseSound);
-        break;
     }
     return true;
 }

@@ -35,6 +35,9 @@ std::string homeFolder() {
 
 // Runs "xdg-user-dir PICTURES" without a shell; "" when it is missing or says nothing.
 std::string askXdgUserDir() {
+#ifdef __EMSCRIPTEN__
+    return {};  // a browser page runs no programs
+#endif
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <vector>
+
+#include "base/decimal.h"
 
 #ifndef GV_VERSION
 #define GV_VERSION "unknown"
@@ -59,11 +62,15 @@ const OptionSpec* findOption(std::string_view name) {
 
 template <class Number>
 std::optional<Number> parseNumber(std::string_view text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
+    if constexpr (std::is_floating_point_v<Number>) {
+        return engine::parseDecimal(text);
+    } else {
+        Number value{};
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+        return value;
+    }
 }
 
 std::optional<double> parseSeconds(std::string_view text) {

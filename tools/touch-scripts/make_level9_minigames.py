@@ -80,7 +80,7 @@ def zigzag(left, right, bottom, top, rows):
         points += [(left, y), (right, y)] if i % 2 == 0 else [(right, y), (left, y)]
     return points
 
-TOOLS = {"paint": (178, 260), "camera": (373, 260), "clear": (568, 260)}
+TOOLS = {"paint": (153, 260), "camera": (307, 260), "clear": (461, 260), "undo": (615, 260)}
 bucket(1)
 stroke(zigzag(150, 330, 420, 560, 6), PAINT)
 bucket(4)

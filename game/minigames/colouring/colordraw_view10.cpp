@@ -1,5 +1,7 @@
 #include "minigames/colouring/colordraw_view10.h"
 
+#include <vector>
+
 #include "action/action.h"
 #include "app/bridge.h"
 #include "app/game_state.h"
@@ -38,7 +40,7 @@ const ActivityFrame kFrame{
 
 std::unique_ptr<Scene> ColorDraw_View10::createScene() { return activityScene<ColorDraw_View10>(); }
 
-ColorDraw_View10::ColorDraw_View10() : Activity(kFrame) {
+ColorDraw_View10::ColorDraw_View10() : Activity(kFrame), history_(L::kUndoDepth) {
     background_ = createSprite(this, L::kBackground.image, L::kBackground.position, 1, 1, 0);
     createSprite(this, L::kDrawPaper.image, L::kDrawPaper.position, 1, 1, 0);
     createSprite(this, L::kBottomPanel.image, L::kBottomPanel.position, 1, 1, 0);
@@ -69,7 +71,7 @@ ColorDraw_View10::ColorDraw_View10() : Activity(kFrame) {
     showFrameChosen(L::kPaintTool);
     toolIcons_[L::kPaintTool - 1]->setColor(L::kPaintStartTint);
     toolIcons_[L::kPaintTool - 1]->setOpacity(L::kChosen);
-    for (int t : {L::kCameraTool, L::kClearTool}) {
+    for (int t : {L::kCameraTool, L::kClearTool, L::kUndoTool}) {
         toolIcons_[t - 1]->setColor(L::kDisabledTint);
         toolIcons_[t - 1]->setOpacity(L::kDisabled);
     }
@@ -91,6 +93,18 @@ ColorDraw_View10::ColorDraw_View10() : Activity(kFrame) {
                                     delay(L::kIntroLock), callFunc([this] { colourStrip_->setTouchEnabled(true); })));
 }
 
+// Ready to tap, and looking it: the grey of a disabled tool goes with the disabling.
+void ColorDraw_View10::wakeTool(int tool) {
+    toolIcons_[tool - 1]->setColor(L::kWhiteTint);
+    toolIcons_[tool - 1]->setOpacity(L::kReady);
+}
+
+void ColorDraw_View10::sleepTool(int tool) {
+    Sprite* icon = toolIcons_[tool - 1];
+    icon->setOpacity(L::kDisabled);
+    runAction(icon, tintTo(L::kToolSleepSeconds, L::kDisabledTint));
+}
+
 void ColorDraw_View10::showFrameChosen(int tool) {
     for (Sprite* frame : toolFrames_) frame->setImage(L::kToolFrameImage);
     toolFrames_[tool - 1]->setImage(L::kToolFrameChosenImage);
@@ -103,6 +117,7 @@ void ColorDraw_View10::touchBegan(Vec2 point) {
     touchStartPoint_ = point;
     // A touch that ended while input was locked never reached touchEnded.
     picture_->setTag(0);
+    endStroke();
 
     for (int t = 1; t <= L::kToolCount; ++t) {
         Sprite* icon = toolIcons_[t - 1];
@@ -143,14 +158,25 @@ void ColorDraw_View10::useTool(int tool) {
                                             saveBurst_->resetSystem();
                                             audio().playEffect(L::kCheerSound);
                                         })));
+    } else if (tool == L::kUndoTool) {
+        runAction(background_, sequence(delay(L::kToolLock), callFunc([this] {
+                                            toolFrames_[L::kUndoTool - 1]->setImage(L::kToolFrameImage);
+                                        })));
+        audio().playEffect(L::kUndoSound);
+        history_.restore(*canvas_);
+        if (history_.empty()) sleepTool(L::kUndoTool);
+        // What came back can be saved or cleared again.
+        wakeTool(L::kCameraTool);
+        wakeTool(L::kClearTool);
     } else {
         runAction(background_, sequence(delay(L::kToolLock), callFunc([this] {
                                             toolFrames_[L::kClearTool - 1]->setImage(L::kToolFrameImage);
                                         })));
         audio().playEffect(L::kClearSound);
+        history_.remember(*canvas_);
         canvas_->clear({0, 0, 0, 0});
-        icon->setOpacity(L::kDisabled);
-        runAction(icon, tintTo(L::kToolSleepSeconds, L::kDisabledTint));
+        wakeTool(L::kUndoTool);
+        sleepTool(L::kClearTool);
         runAction(background_, delay(L::kToolLock));
         toolIcons_[L::kPaintTool - 1]->setOpacity(L::kReady);
         colourSelected_ = false;
@@ -177,9 +203,24 @@ void ColorDraw_View10::touchMoved(Vec2 point) {
     brush.color = L::kColours[colourIndex_ - 1];
     brush.blend = kBlendPremultipliedPaint;
     brushPoint_ = point;
-    stampsDrawn_ += StampStroke(*canvas_, *this, brush, {0, 0}, lastBrushPoint_, brushPoint_);
-    toolIcons_[L::kCameraTool - 1]->setOpacity(L::kReady);
-    toolIcons_[L::kClearTool - 1]->setOpacity(L::kReady);
+    // The canvas before the stroke is kept once, before its first stamp; a touch that
+    // never stamps gives it back when it ends.
+    if (!strokeRemembered_) {
+        history_.remember(*canvas_);
+        strokeRemembered_ = true;
+    }
+    const int stamps = StampStroke(*canvas_, *this, brush, {0, 0}, lastBrushPoint_, brushPoint_);
+    stampsDrawn_ += stamps;
+    stampsThisTouch_ += stamps;
+    wakeTool(L::kCameraTool);
+    wakeTool(L::kClearTool);
+    if (stampsThisTouch_ > 0) wakeTool(L::kUndoTool);
+}
+
+void ColorDraw_View10::endStroke() {
+    if (strokeRemembered_ && stampsThisTouch_ == 0) history_.forgetNewest();
+    strokeRemembered_ = false;
+    stampsThisTouch_ = 0;
 }
 
 void ColorDraw_View10::touchEnded(Vec2 point) {
@@ -199,6 +240,7 @@ void ColorDraw_View10::touchEnded(Vec2 point) {
         }
     }
     picture_->setTag(0);
+    endStroke();
 }
 
 void ColorDraw_View10::chooseBucket(int k) {
@@ -225,13 +267,15 @@ bool ColorDraw_View10::CaptureScreenShot() {
     auto shot = Canvas::create(L::kCanvasWidth, L::kCanvasHeight);
     shot->setPosition(L::kCanvasPosition);
 
-    Node* trays[] = {toolPanel_, colourPanel_, toolFrames_[0], toolFrames_[1], toolFrames_[2],
-                     toolIcons_[0], toolIcons_[1], toolIcons_[2]};
-    for (Node* node : trays) node->setVisible(false);
+    // The trays, and the menu button too: it is no part of the picture.
+    std::vector<Node*> hidden{toolPanel_, colourPanel_, menuButton()};
+    hidden.insert(hidden.end(), toolFrames_.begin(), toolFrames_.end());
+    hidden.insert(hidden.end(), toolIcons_.begin(), toolIcons_.end());
+    for (Node* node : hidden) node->setVisible(false);
     shot->beginWithClear({0, 0, 0, 0});
     shot->visitInto(*this);
     shot->end();
-    for (Node* node : trays) node->setVisible(true);
+    for (Node* node : hidden) node->setVisible(true);
 
     const bool saved = shot->saveToFile(Files::shared().writableDir() + L::kPhotoFile);
     if (!saved) {

@@ -2,12 +2,14 @@
 // The colouring game: one of three line pictures (WhichMG_SubItm) painted with a brush in
 // the colour of a bucket chosen from a strip of fourteen. The paint lies on a canvas
 // under the line art. A camera saves the picture into the writable folder and hands it
-// to the host's gallery; a clear tool wipes the paint. It has no end: the player leaves
-// through the exit prompt.
+// to the host's gallery; a clear tool wipes the paint; an undo tool takes back the last
+// strokes and clears, one per tap. It has no end: the player leaves through the exit
+// prompt.
 #include <array>
 #include <memory>
 
 #include "common/activity.h"
+#include "minigames/colouring/canvas_history.h"
 #include "scene/canvas.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
@@ -37,6 +39,8 @@ public:
     // Stamps drawn since the layer was built (the canvas itself needs GL to show them).
     int stampsDrawn() const { return stampsDrawn_; }
     int savesMade() const { return savesMade_; }
+    // Changes of the canvas the undo tool can still take back.
+    int undoableChanges() const { return history_.size(); }
 
 protected:
     void touchBegan(engine::Vec2 point) override;
@@ -47,14 +51,17 @@ private:
     void useTool(int tool);
     void chooseBucket(int k);
     void showFrameChosen(int tool);
+    void endStroke();
+    void wakeTool(int tool);
+    void sleepTool(int tool);
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* toolPanel_ = nullptr;
     engine::Sprite* colourPanel_ = nullptr;
     engine::ScrollView* colourStrip_ = nullptr;
     std::array<engine::Sprite*, 14> buckets_{};
-    std::array<engine::Sprite*, 3> toolFrames_{};
-    std::array<engine::Sprite*, 3> toolIcons_{};
+    std::array<engine::Sprite*, 4> toolFrames_{};
+    std::array<engine::Sprite*, 4> toolIcons_{};
     engine::Canvas* canvas_ = nullptr;
     engine::Sprite* picture_ = nullptr;
     engine::ParticleSystem* saveBurst_ = nullptr;
@@ -65,4 +72,7 @@ private:
     bool celebrated_ = false;
     int stampsDrawn_ = 0;
     int savesMade_ = 0;
+    CanvasHistory history_;
+    bool strokeRemembered_ = false;  // the canvas before this touch's stroke is in history_
+    int stampsThisTouch_ = 0;
 };

@@ -37,15 +37,17 @@ inline constexpr float kFirstBucketX = 80;
 inline constexpr float kBucketSpacing = 100;
 inline constexpr float kBucketBelowMiddle = 60;
 inline constexpr Vec2 kBucketAnchor{0.5f, 0};
-// Tools: 1 paint, 2 camera, 3 clear.
-inline constexpr int kToolCount = 3;
+// Tools: 1 paint, 2 camera, 3 clear, 4 undo; four frames side by side fill the tray.
+inline constexpr int kToolCount = 4;
 inline constexpr const char* kToolFrameImage = "ColorView_ThumbIcon.png";
 inline constexpr const char* kToolFrameChosenImage = "ColorView_ThumbIcon_1.png";
-inline constexpr std::array<Vec2, kToolCount> kToolPositions = {{{178, 260}, {373, 260}, {568, 260}}};
+inline constexpr std::array<Vec2, kToolCount> kToolPositions = {{{153, 260}, {307, 260}, {461, 260}, {615, 260}}};
 inline constexpr int kToolFrameZ = 3;
 inline constexpr const char* kToolIconImages = "ColorView_MainThumb_%d.png";
 inline constexpr int kToolIconZ = 10;
-inline constexpr int kPaintTool = 1, kCameraTool = 2, kClearTool = 3;
+inline constexpr int kPaintTool = 1, kCameraTool = 2, kClearTool = 3, kUndoTool = 4;
+// Strokes and clears the undo tool can take back, newest first.
+inline constexpr int kUndoDepth = 10;
 inline constexpr int kCanvasWidth = 768, kCanvasHeight = 1024;
 inline constexpr Vec2 kCanvasPosition{384, 512};
 inline constexpr int kCanvasZ = 2;
@@ -102,6 +104,7 @@ inline constexpr const char* kBrushSound = "brush.mp3";
 inline constexpr const char* kCameraSound = "Camera.mp3";
 inline constexpr const char* kCheerSound = "cheer.mp3";
 inline constexpr const char* kClearSound = "RemoveItemsSFX.mp3";
+inline constexpr const char* kUndoSound = "undo.mp3";
 inline constexpr const char* kPhotoFile = "PhotoShoot_Photo.png";
 inline constexpr const char* kPhotoForHost = "/PhotoShoot_Photo.png";
 inline constexpr const char* kSavedTitle = "Image Save";

@@ -223,6 +223,38 @@ TEST_F(RenderTest, TargetsHoldPremultipliedPixelsAndDrawUpright) {
     EXPECT_TRUE(near(at(screen, 10, 4), kBlue));
 }
 
+// Copies are exact, and see a clear that is still waiting for its target's first drawing,
+// even when the copy is made from inside another target.
+TEST_F(RenderTest, CopiedTargetsHoldEveryPixelOfTheSourceIncludingAWaitingClear) {
+    auto source = RenderTarget::create(16, 8), copy = RenderTarget::create(16, 8), inner = RenderTarget::create(4, 4);
+    auto other = RenderTarget::create(8, 8);
+    ASSERT_TRUE(source && copy && inner && other);
+    ctx().beginFrame(kFrameSide, kFrameSide, {float(kFrameSide), float(kFrameSide)});
+    ctx().pushTarget(*source, Affine::identity());
+    ctx().clear({0, 0, 0, 0});
+    ctx().drawRect(Affine::identity(), {3, 2, 5, 3}, {10, 20, 30, 40});
+    const Image drawn = ctx().readPixels();
+    ctx().popTarget();
+    EXPECT_TRUE(ctx().copyPixels(*source, *copy));
+    ctx().pushTarget(*copy, Affine::identity());
+    EXPECT_EQ(ctx().readPixels().pixels, drawn.pixels);
+    ctx().popTarget();
+
+    ctx().pushTarget(*source, Affine::identity());
+    ctx().clear({0, 1, 0, 1});  // nothing drawn after it yet
+    ctx().pushTarget(*inner, Affine::identity());
+    EXPECT_TRUE(ctx().copyPixels(*source, *copy));
+    ctx().popTarget();
+    ctx().popTarget();
+    ctx().pushTarget(*copy, Affine::identity());
+    const Image copied = ctx().readPixels();
+    ctx().popTarget();
+    EXPECT_EQ(copied.at(0, 0), kGreen);
+    EXPECT_EQ(copied.at(4, 5), kGreen);
+    EXPECT_FALSE(ctx().copyPixels(*source, *other)) << "sizes differ";
+    ctx().endFrame();
+}
+
 TEST_F(RenderTest, TargetsWorkBetweenFrames) {
     auto target = RenderTarget::create(8, 8);
     ASSERT_TRUE(target);

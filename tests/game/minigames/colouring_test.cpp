@@ -1,6 +1,7 @@
 // The colouring game without GL: the intro, choosing buckets by tap (not by swipe), where
-// strokes paint, the clear tool, a cancelled stroke, and a save that fails (no GL, so
-// the canvas cannot be written) reported as a failure.
+// strokes paint, the clear tool, the undo tool's states and depth, a cancelled stroke,
+// and a save that fails (no GL, so the canvas cannot be written) reported as a failure.
+// The undo's pixels are checked with GL in minigames_draw_test.cpp.
 #include "minigames/colouring/colordraw_view10.h"
 #include "minigame_fixture.h"
 
@@ -114,7 +115,7 @@ TEST_F(ColouringTest, ClearWipesAndTheBucketsWaitForThePaintTool) {
     start();
     chooseBucket(2);
     stroke({300, 700}, {400, 700});
-    tapLayer({568, 260}, kSquash);  // clear
+    tapLayer({461, 260}, kSquash);  // clear
     EXPECT_EQ(countAudio("effect RemoveItemsSFX.mp3"), 1);
     EXPECT_FALSE(view->colourSelected());
     EXPECT_EQ(view->toolIcon(3)->opacity(), 150);
@@ -123,7 +124,7 @@ TEST_F(ColouringTest, ClearWipesAndTheBucketsWaitForThePaintTool) {
     chooseBucket(3);
     EXPECT_FALSE(view->colourSelected());
 
-    tapLayer({178, 260}, kSquash);  // paint
+    tapLayer({153, 260}, kSquash);  // paint
     EXPECT_EQ(view->toolIcon(1)->opacity(), 250);
     driver.advance(0.35);
     for (int k = 1; k <= 14; ++k) EXPECT_EQ(view->bucket(k)->opacity(), k <= 9 ? 255 : 254) << "bucket " << k;
@@ -132,6 +133,75 @@ TEST_F(ColouringTest, ClearWipesAndTheBucketsWaitForThePaintTool) {
     chooseBucket(4);
     EXPECT_EQ(view->colourIndex(), 4);
     for (int k = 1; k <= 14; ++k) EXPECT_EQ(view->bucket(k)->opacity(), k == 4 ? 254 : 255) << "bucket " << k;
+}
+
+// Tools stand on the tray at y 260: paint 153, camera 307, clear 461, undo 615.
+constexpr Vec2 kPaintTool{153, 260}, kClearTool{461, 260}, kUndoTool{615, 260};
+constexpr engine::Color3B kGrey{100, 100, 100}, kWhite{255, 255, 255};
+
+TEST_F(ColouringTest, TheUndoToolWakesWithAStrokeAndSleepsWhenNothingIsLeftToTakeBack) {
+    start();
+    EXPECT_EQ(view->toolIcon(4)->imageName(), "ColorView_MainThumb_4.png");
+    EXPECT_EQ(view->toolIcon(4)->opacity(), 150);
+    EXPECT_EQ(view->toolIcon(4)->color(), kGrey);
+    chooseBucket(1);
+    // Slow moves of 1 point stamp nothing: no change to take back.
+    down({300, 700});
+    for (float x = 301; x <= 302; ++x) move({x, 700});
+    up({302, 700});
+    EXPECT_EQ(view->undoableChanges(), 0);
+    EXPECT_EQ(view->toolIcon(4)->opacity(), 150);
+
+    stroke({300, 700}, {400, 700});
+    EXPECT_EQ(view->undoableChanges(), 1);
+    for (int t : {2, 3, 4}) {
+        EXPECT_EQ(view->toolIcon(t)->opacity(), 255) << "tool " << t;
+        EXPECT_EQ(view->toolIcon(t)->color(), kWhite) << "tool " << t << " is ready and looks it";
+    }
+
+    tapLayer(kUndoTool, kSquash);
+    EXPECT_EQ(countAudio("effect undo.mp3"), 1);
+    EXPECT_EQ(view->undoableChanges(), 0);
+    EXPECT_EQ(view->toolIcon(4)->opacity(), 150);
+    EXPECT_EQ(view->toolFrame(4)->imageName(), "ColorView_ThumbIcon_1.png");
+    tapLayer(kUndoTool, kSquash);
+    EXPECT_EQ(countAudio("effect undo.mp3"), 1) << "locked for 0.5 s, and asleep";
+    driver.advance(0.6);
+    EXPECT_EQ(view->toolIcon(4)->color(), kGrey);
+    EXPECT_EQ(view->toolFrame(4)->imageName(), "ColorView_ThumbIcon.png");
+    tapLayer(kUndoTool, kSquash);
+    EXPECT_EQ(countAudio("effect undo.mp3"), 1) << "nothing left to take back";
+}
+
+TEST_F(ColouringTest, TenChangesAreKeptAndAClearIsOneOfThem) {
+    start();
+    chooseBucket(2);
+    for (int i = 0; i < 11; ++i) stroke({200, 400 + 40.0f * i}, {300, 400 + 40.0f * i});
+    EXPECT_EQ(view->undoableChanges(), 10) << "the oldest of eleven strokes is gone";
+
+    tapLayer(kClearTool, kSquash);
+    EXPECT_EQ(view->undoableChanges(), 10);
+    EXPECT_EQ(view->toolIcon(4)->opacity(), 255);
+    driver.advance(0.6);
+    tapLayer(kUndoTool, kSquash);  // the clear
+    EXPECT_EQ(view->undoableChanges(), 9);
+    EXPECT_EQ(view->toolIcon(3)->opacity(), 255) << "what came back can be cleared again";
+    EXPECT_FALSE(view->colourSelected()) << "the buckets still wait for the paint tool";
+    for (int i = 0; i < 9; ++i) {
+        driver.advance(0.6);
+        tapLayer(kUndoTool, kSquash);
+    }
+    EXPECT_EQ(view->undoableChanges(), 0);
+    EXPECT_EQ(countAudio("effect undo.mp3"), 10);
+    driver.advance(0.6);
+    tapLayer(kUndoTool, kSquash);
+    EXPECT_EQ(countAudio("effect undo.mp3"), 10) << "an eleventh undo does nothing";
+
+    tapLayer(kPaintTool, kSquash);
+    driver.advance(0.6);
+    chooseBucket(3);
+    stroke({300, 700}, {400, 700});
+    EXPECT_EQ(view->undoableChanges(), 1);
 }
 
 TEST_F(ColouringTest, ACancelledStrokeEndsSoTheNextTouchDoesNotContinueIt) {
@@ -153,7 +223,7 @@ TEST_F(ColouringTest, ASaveThatFailsIsReportedAsAFailureWithNoHostCallAndNoCheer
     start();
     chooseBucket(1);
     stroke({300, 700}, {400, 700});
-    tapLayer({373, 260}, kSquash);  // camera
+    tapLayer({307, 260}, kSquash);  // camera
     driver.advance(1);
     EXPECT_EQ(countAudio("effect Camera.mp3"), 1);
     EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 0);

@@ -124,7 +124,7 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
 
     const std::string photo = engine::Files::shared().writableDir() + "PhotoShoot_Photo.png";
     const auto texturesBefore = engine::TextureCache::shared().size();
-    tapLayer({373, 260}, kSquash);  // camera
+    tapLayer({307, 260}, kSquash);  // camera
     EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 1);
     EXPECT_EQ(galleryArguments, (std::vector<std::string>{"/PhotoShoot_Photo.png"}));
     ASSERT_TRUE(std::filesystem::exists(photo));
@@ -133,6 +133,13 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
     const auto picture = engine::pngSize(bytes);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(*picture, (engine::ImageSize{768, 1024}));
+    // The menu button (layer (68, -90), so design y 512 - 0.7 * 602) is left out: the
+    // photo shows the brown floor there, not the button's teal.
+    const auto photoPixels = engine::decodePng(bytes);
+    ASSERT_TRUE(photoPixels);
+    const engine::Color4B underMenu = photoPixels->at(68, 1024 - 91);
+    EXPECT_GT(underMenu.r, underMenu.b) << "the menu button is in the saved picture";
+    EXPECT_TRUE(view->menuButton()->isVisible());
     // The images on screen keep their one texture: the cache still hands out the same one.
     EXPECT_EQ(engine::TextureCache::shared().get("ColorView_BG.png"), view->background()->texture());
     EXPECT_LE(engine::TextureCache::shared().size(), texturesBefore);
@@ -146,11 +153,92 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
 
     // A second save replaces the file and celebrates no more.
     paint({{400, 500}, {460, 470}, {500, 520}});
-    tapLayer({373, 260}, kSquash);
+    tapLayer({307, 260}, kSquash);
     driver.advance(0.7);
     EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 2);
     EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
     EXPECT_EQ(view->savesMade(), 2);
+}
+
+// The colouring's undo, read back from the canvas: each undo leaves the pixels exactly as
+// they were before the change it takes back.
+class ColouringUndoDraw : public MinigamesDraw {
+protected:
+    static constexpr float kSquash = 0.7f;
+    static constexpr Vec2 kUndoTool{615, 260}, kClearTool{461, 260};
+
+    ColorDraw_View10* start() {
+        WhichMG_SubItm = 2;
+        run(ColorDraw_View10::createScene());
+        driver.advance(1.2);
+        return screen<ColorDraw_View10>();
+    }
+    // The strip starts at layer (84, 26); bucket k stands at x 80 + 100 (k - 1).
+    void bucket(int k) { tapLayer({84.0f + 80 + 100 * (k - 1), 26 + 20 + 50}, kSquash); }
+    void paint(Vec2 from, Vec2 to) { driver.drag({onScreen(from, kSquash), onScreen(to, kSquash)}, 6); }
+    void tapTool(Vec2 tool) {
+        tapLayer(tool, kSquash);
+        driver.advance(0.6);  // the tool's 0.5 s lock
+    }
+    std::vector<std::uint8_t> canvasPixels(ColorDraw_View10* view) { return view->canvas()->readPixels().pixels; }
+    // The frame above the trays: the paper, the picture and the paint (540 x 960 pixels;
+    // the tool tray's top, layer y 340, shows at screen row 960 - 0.9375 (512 - 0.7 * 172)).
+    std::vector<std::uint8_t> screenAboveTrays(const std::string& name) {
+        shoot(name);
+        const engine::Image frame = engine::captureScreen(*gl->context);
+        constexpr int kRows = 590;
+        return {frame.pixels.begin(), frame.pixels.begin() + std::ptrdiff_t{kRows} * frame.width * 4};
+    }
+};
+
+TEST_F(ColouringUndoDraw, AnUndoneStrokeLeavesTheScreenAsBeforeIt) {
+    auto* view = start();
+    bucket(5);
+    driver.advance(0.5);
+    const auto canvasBefore = canvasPixels(view);
+    const auto screenBefore = screenAboveTrays("colouring_before_stroke");
+    paint({200, 600}, {560, 760});
+    const auto screenAfter = screenAboveTrays("colouring_after_stroke");
+    EXPECT_NE(canvasPixels(view), canvasBefore);
+    EXPECT_NE(screenAfter, screenBefore);
+    tapTool(kUndoTool);
+    EXPECT_EQ(canvasPixels(view), canvasBefore);
+    EXPECT_EQ(screenAboveTrays("colouring_after_undo"), screenBefore);
+}
+
+TEST_F(ColouringUndoDraw, TenUndosWalkBackStrokeByStrokeAndAnEleventhDoesNothing) {
+    auto* view = start();
+    // Eleven strokes in turns of colour, all crossing the middle of the picture, so each
+    // undo must bring back the paint under the stroke it takes away.
+    std::vector<std::vector<std::uint8_t>> afterStroke;
+    for (int i = 0; i < 11; ++i) {
+        bucket(1 + i % 9);
+        paint({200, 450 + 30.0f * i}, {560, 850 - 30.0f * i});
+        afterStroke.push_back(canvasPixels(view));
+    }
+    for (int undone = 1; undone <= 10; ++undone) {
+        tapTool(kUndoTool);
+        EXPECT_EQ(canvasPixels(view), afterStroke[10 - undone]) << "after " << undone << " undos";
+    }
+    tapTool(kUndoTool);
+    EXPECT_EQ(canvasPixels(view), afterStroke[0]) << "the first stroke is older than ten changes";
+}
+
+TEST_F(ColouringUndoDraw, UndoingAClearBringsTheStrokesBack) {
+    auto* view = start();
+    const auto blank = canvasPixels(view);
+    bucket(3);
+    paint({200, 600}, {560, 600});
+    bucket(7);
+    paint({380, 450}, {380, 900});
+    const auto painted = canvasPixels(view);
+    tapTool(kClearTool);
+    EXPECT_EQ(canvasPixels(view), blank);
+    tapTool(kUndoTool);
+    EXPECT_EQ(canvasPixels(view), painted);
+    tapTool(kUndoTool);
+    tapTool(kUndoTool);
+    EXPECT_EQ(canvasPixels(view), blank);
 }
 
 TEST_F(MinigamesDraw, JigsawShuffledHalfDoneAndComplete) {

@@ -76,7 +76,7 @@ TEST_F(MinigamesWithDesktopHost, TheSavedPictureIsInTheWritableFolderAndCopiedTo
     play(1.2);
     tapLayer({84 + 80, 26 + 20 + 50}, 0.7f);  // bucket 1
     driver.drag({onScreen({200, 600}, 0.7f), onScreen({500, 620}, 0.7f)}, 6);
-    tapLayer({373, 260}, 0.7f);                // camera
+    tapLayer({307, 260}, 0.7f);                // camera
     play(0.7);
     const std::string saved = engine::Files::shared().writableDir() + "PhotoShoot_Photo.png";
     EXPECT_TRUE(std::filesystem::exists(saved));

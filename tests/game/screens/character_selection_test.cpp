@@ -39,6 +39,22 @@ TEST_F(CharacterSelectionTest, ACharacterIsChosenOnceAndLeadsToTheLevels) {
     EXPECT_EQ(countAudio("effect FruteTap.mp3"), 1);
 }
 
+// Character 1's mirror (320 x 400 at (177, 601)) and character 3's (at (382, 257)) overlap
+// in a corner; a tap there means the mirror drawn under the finger.
+TEST_F(CharacterSelectionTest, ATapWhereTwoMirrorsOverlapPicksTheNearerOne) {
+    struct Case {
+        engine::Vec2 point;  // layer points
+        int expected;
+    };
+    // Both boxes hold each point: the first is on character 3's frame, the second in character 1's glass.
+    for (const Case c : {Case{{330, 405}, 3}, Case{{230, 455}, 1}}) {
+        WhichCharacter = 0;
+        CharacterSelection* characters = start();
+        driver.tap(characters->convertToWorldSpace(c.point));
+        EXPECT_EQ(WhichCharacter, c.expected) << c.point.x << ", " << c.point.y;
+    }
+}
+
 TEST_F(CharacterSelectionTest, ChoosingOpensTheLevelSelectAfterOneSecond) {
     CharacterSelection* characters = start();
     driver.tapNode(characters->character(3));

@@ -41,6 +41,8 @@ inline constexpr PlaceholderSize kPlaceholderSizes[] = {
     {"Load_Progress_1.png", 500, 60},
     {"Load_Progress_2.png", 480, 40},
     {"Hand_Indication.png", 80, 120},
+    {"CharSelect_Char_1_2.png", 320, 400},
+    {"CharSelect_Char_3_2.png", 320, 400},
 };
 
 inline constexpr const char* kPlaceholderImages[] = {

@@ -135,7 +135,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Section"), "games")
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         # What the program links, found by dpkg-shlibdeps, and what SDL opens at run time.
-        for package in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libpugixml1v5", "libgles2",
+        for package in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libgles2",
                         "libegl1", "libegl-mesa0", "libgl1-mesa-dri"):
             self.assertIn(package, depends)
 
