@@ -26,7 +26,7 @@ std::uint64_t ImageDecoder::request(std::vector<Request> files) {
         batch = ++lastBatch_;
         for (Request& file : files) {
             const auto sameName = [&](const Job& job) { return job.file.name == file.name; };
-            if (results_.contains(file.name) || std::ranges::any_of(queue_, sameName) ||
+            if (results_.contains(file.name) || std::any_of(queue_.begin(), queue_.end(), sameName) ||
                 (current_ && current_->file.name == file.name))
                 continue;
             queue_.push_back({std::move(file), batch});

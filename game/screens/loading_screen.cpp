@@ -14,7 +14,6 @@
 #include "screens/main_menu.h"
 
 #include <algorithm>
-#include <ranges>
 #include <string_view>
 
 #include "platform/files.h"
@@ -72,7 +71,8 @@ LoadingScreen::LoadingScreen() {
 
 std::vector<std::string> LoadingScreen::levelImages(int level) {
     std::vector<std::string_view> folders(std::begin(L::kSharedImageFolders), std::end(L::kSharedImageFolders));
-    const auto own = std::ranges::find(L::kLevelImageFolders, level, &L::LevelImages::level);
+    const auto own = std::find_if(std::begin(L::kLevelImageFolders), std::end(L::kLevelImageFolders),
+                                  [level](const L::LevelImages& entry) { return entry.level == level; });
     if (own == std::end(L::kLevelImageFolders)) return {};
     folders.push_back(own->folder);
     // An optimisation only: without the index the level loads its images as it is built.
@@ -81,11 +81,14 @@ std::vector<std::string> LoadingScreen::levelImages(int level) {
     if (!index) return {};
     std::vector<std::string> names;
     const std::string_view text(reinterpret_cast<const char*>(index->data()), index->size());
-    for (const auto line : std::views::split(text, '\n')) {
-        const std::string_view entry(line.begin(), line.end());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view entry = text.substr(start, end - start);
+        start = end + 1;
         const std::size_t tab = entry.find('\t');
         if (tab == std::string_view::npos || tab + 1 == entry.size()) continue;
-        if (std::ranges::find(folders, entry.substr(0, tab)) != folders.end()) names.emplace_back(entry.substr(tab + 1));
+        if (std::find(folders.begin(), folders.end(), entry.substr(0, tab)) != folders.end())
+            names.emplace_back(entry.substr(tab + 1));
     }
     return names;
 }
