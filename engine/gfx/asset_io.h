@@ -16,6 +16,10 @@ namespace engine::gfxio {
 std::optional<std::vector<std::uint8_t>> readAsset(std::string_view name, std::size_t maxBytes);
 // Whether the asset is there; asking reports nothing.
 bool assetExists(std::string_view name);
+// The asset's full path; "" (reported) when it is missing.
+std::string assetPath(std::string_view name);
+// A file by full path, reporting nothing (why says what was wrong): safe on any thread.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path, std::size_t maxBytes, std::string* why);
 // Replaces the file so that it holds either its old bytes or all the new ones.
 bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 

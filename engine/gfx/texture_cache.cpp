@@ -5,6 +5,7 @@
 #include "gfx/gl_state.h"
 #include "gfx/image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -28,28 +29,82 @@ TexturePtr TextureCache::get(const std::string &assetName) {
   const unsigned generation = gl::contextGeneration();
   auto it = entries_.find(assetName);
   if (it != entries_.end()) {
-    const Entry &e = it->second;
+    Entry &e = it->second;
     if (!e.texture ||
-        (e.withGL == withGL && (!withGL || e.generation == generation)))
+        (e.withGL == withGL && (!withGL || e.generation == generation))) {
+      e.lastUse = ++uses_;
       return e.texture;
+    }
   }
 
-  Entry entry{nullptr, withGL, generation};
+  Entry entry{nullptr, withGL, generation, ++uses_};
   std::string why;
   if (artScale() == 2) {
-    const std::string dense = std::string(kDenseSet) + assetName;
-    if (gfxio::assetExists(dense))
-      if (const auto bytes = gfxio::readAsset(dense, kMaxImageFileBytes))
-        entry.texture = Texture::fromPng(*bytes, 2, &why);
+    entry.texture = load(std::string(kDenseSet) + assetName, 2, &why, true);
   }
-  if (!entry.texture)
-    if (const auto bytes = gfxio::readAsset(assetName, kMaxImageFileBytes)) {
-      entry.texture = Texture::fromPng(*bytes, 1, &why);
-      if (!entry.texture && reportedBroken_.insert(assetName).second)
-        log::warn("cannot decode asset %s: %s", assetName.c_str(), why.c_str());
-    }
+  if (!entry.texture) {
+    why.clear();
+    entry.texture = load(assetName, 1, &why, false);
+    if (!entry.texture && !why.empty() &&
+        reportedBroken_.insert(assetName).second)
+      log::warn("cannot decode asset %s: %s", assetName.c_str(), why.c_str());
+  }
   return entries_.insert_or_assign(assetName, std::move(entry))
       .first->second.texture;
+}
+
+// The file's pixels as a texture: decoded already by a prefetch, or read and decoded
+// now. why is left empty when the file is missing (which the file service reports,
+// unless it may well be missing: a 2x image where the build made none).
+TexturePtr TextureCache::load(const std::string &file, float pointScale,
+                              std::string *why, bool mayBeMissing) {
+  if (std::optional<DecodedImage> decoded = decoder_.take(file)) {
+    if (!decoded->image) {
+      *why = decoded->why;
+      return nullptr;
+    }
+    TexturePtr texture = Texture::fromImage(std::move(*decoded->image), pointScale);
+    if (!texture) *why = "no room for its texture";
+    return texture;
+  }
+  if (mayBeMissing && !gfxio::assetExists(file)) return nullptr;
+  const auto bytes = gfxio::readAsset(file, kMaxImageFileBytes);
+  if (!bytes) return nullptr;
+  TexturePtr texture = Texture::fromPng(*bytes, pointScale, why);
+  if (!texture && why->empty()) *why = "unusable";
+  return texture;
+}
+
+ImagePrefetch TextureCache::prefetch(const std::vector<std::string> &assetNames) {
+  if (!gl::hasContext()) return {};
+  const unsigned generation = gl::contextGeneration();
+  std::vector<ImageDecoder::Request> files;
+  for (const std::string &name : assetNames) {
+    const auto it = entries_.find(name);
+    if (it != entries_.end() && it->second.withGL &&
+        it->second.generation == generation)
+      continue;
+    std::string file = std::string(kDenseSet) + name;
+    if (artScale() != 2 || !gfxio::assetExists(file)) file = name;
+    if (!gfxio::assetExists(file)) continue;
+    std::string path = gfxio::assetPath(file);
+    files.push_back({std::move(file), std::move(path)});
+  }
+  if (files.empty()) return {};
+  return ImagePrefetch(decoder_.request(std::move(files)));
+}
+
+void ImagePrefetch::cancel() {
+  if (batch_ != 0) TextureCache::shared().decoder_.cancel(batch_);
+  batch_ = 0;
+}
+
+ImagePrefetch &ImagePrefetch::operator=(ImagePrefetch &&other) noexcept {
+  if (this != &other) {
+    cancel();
+    batch_ = std::exchange(other.batch_, 0);
+  }
+  return *this;
 }
 
 void TextureCache::setDensity(float pixelsPerPoint) {
@@ -62,6 +117,40 @@ int TextureCache::artScale() const {
 }
 
 void TextureCache::clear() { entries_.clear(); }
+
+namespace {
+
+bool unused(const TexturePtr &texture) {
+  return texture && texture.use_count() == 1;
+}
+
+std::int64_t pixelBytes(const TexturePtr &texture) {
+  return texture->hasGL() ? std::int64_t{texture->width()} * texture->height() * 4 : 0;
+}
+
+} // namespace
+
+std::int64_t TextureCache::unusedBytes() const {
+  std::int64_t bytes = 0;
+  for (const auto &[name, entry] : entries_)
+    if (unused(entry.texture)) bytes += pixelBytes(entry.texture);
+  return bytes;
+}
+
+void TextureCache::trimUnused(std::int64_t keepBytes) {
+  std::int64_t bytes = unusedBytes();
+  if (bytes <= keepBytes) return;
+  std::vector<std::pair<std::uint64_t, std::string>> byAge;
+  for (const auto &[name, entry] : entries_)
+    if (unused(entry.texture)) byAge.emplace_back(entry.lastUse, name);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto &[lastUse, name] : byAge) {
+    if (bytes <= keepBytes) break;
+    const auto it = entries_.find(name);
+    bytes -= pixelBytes(it->second.texture);
+    entries_.erase(it);
+  }
+}
 
 void TextureCache::removeUnused() {
   std::erase_if(entries_, [](const auto &kv) {

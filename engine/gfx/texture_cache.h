@@ -15,14 +15,42 @@
 // build made it) at two. On a drawable denser than one pixel per point the 2x image is
 // taken, with point scale 2, so that sizes in points stay the same and only sharpness
 // grows; a name without a 2x image falls back to the 1x one.
+//
+// Images nobody but the cache holds are kept for a screen that comes back, within a
+// budget: trimUnused() frees them least recently asked for first. prefetch() has the
+// next screen's images read and decoded on a worker thread while the current one runs;
+// get() then only uploads them. Upload and everything else stay on the caller's thread.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "gfx/image_decoder.h"
 #include "gfx/texture.h"
 
 namespace engine {
+
+class TextureCache;
+
+// The images of one prefetch() while they wait to be uploaded; destroying it (or a
+// cancel()) drops what was not asked for yet, so a screen that goes away before the
+// next one is built leaves nothing behind.
+class ImagePrefetch {
+public:
+    ImagePrefetch() = default;
+    ~ImagePrefetch() { cancel(); }
+    ImagePrefetch(ImagePrefetch&& other) noexcept : batch_(std::exchange(other.batch_, 0)) {}
+    ImagePrefetch& operator=(ImagePrefetch&& other) noexcept;
+    void cancel();
+
+private:
+    friend class TextureCache;
+    explicit ImagePrefetch(std::uint64_t batch) : batch_(batch) {}
+    std::uint64_t batch_ = 0;
+};
 
 class TextureCache {
 public:
@@ -40,6 +68,20 @@ public:
     void clear();
     // Forgets the textures nobody else holds; their atlas space is reused.
     void removeUnused();
+    // Forgets textures nobody else holds, least recently asked for first, until those
+    // left hold at most keepBytes of pixels. A texture in use is never freed; a freed one
+    // loads again when next asked for.
+    void trimUnused(std::int64_t keepBytes);
+    // Pixel bytes of the textures only the cache holds.
+    std::int64_t unusedBytes() const;
+
+    // Has the images read and decoded on the worker thread, in the set the density
+    // picks, so that get() finds their pixels ready. Names already loaded, and any that
+    // are missing (get() reports those), are left out. Without a GL context there is
+    // nothing to decode (sizes come from headers), so nothing is queued.
+    [[nodiscard]] ImagePrefetch prefetch(const std::vector<std::string>& assetNames);
+    // Decoded pixels waiting for their get(), in bytes.
+    std::size_t prefetchedBytes() const { return decoder_.heldBytes(); }
     // Entries held, missing names included.
     std::size_t size() const { return entries_.size(); }
 
@@ -48,9 +90,14 @@ private:
         TexturePtr texture;
         bool withGL = false;
         unsigned generation = 0;
+        std::uint64_t lastUse = 0;
     };
+    friend class ImagePrefetch;
+    TexturePtr load(const std::string& file, float pointScale, std::string* why, bool mayBeMissing);
     std::unordered_map<std::string, Entry> entries_;
     float density_ = 1;
+    std::uint64_t uses_ = 0;
+    ImageDecoder decoder_;
     std::set<std::string, std::less<>> reportedBroken_;  // kept past clear(): once per process
 };
 

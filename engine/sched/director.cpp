@@ -15,8 +15,9 @@
 namespace engine {
 
 namespace {
-// What the image cache may keep of scenes that have gone (a phone's share of memory).
-constexpr std::int64_t kTextureBudgetBytes = 160ll * 1024 * 1024;
+// What the image cache may keep of scenes that have gone, beside the running scene's
+// own images (a phone's share of memory).
+constexpr std::int64_t kUnusedTextureBudgetBytes = 32ll * 1024 * 1024;
 }  // namespace
 
 Director& Director::shared() {
@@ -118,11 +119,11 @@ void Director::step(double dt) {
     applyPending();
     Node::collectGarbage();
     // Images only the cache still holds belonged to scenes that have gone. Keeping them
-    // makes going back to a screen instant; past the budget they are freed, so memory
-    // stays bounded however many screens are visited.
+    // makes going back to a screen instant; past the budget the oldest are freed, so
+    // memory stays bounded however many screens are visited.
     if (sceneDropped_) {
         sceneDropped_ = false;
-        if (renderCounters().textureBytes > kTextureBudgetBytes) TextureCache::shared().removeUnused();
+        TextureCache::shared().trimUnused(kUnusedTextureBudgetBytes);
     }
 }
 

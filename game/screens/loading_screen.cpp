@@ -13,6 +13,11 @@
 #include "screens/loading_screen_layout.h"
 #include "screens/main_menu.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/files.h"
+
 using namespace engine;
 namespace L = loading_screen_layout;
 
@@ -51,6 +56,7 @@ LoadingScreen::LoadingScreen() {
         BridgeClass::Hide_Banner_Ad();
         BridgeClass::Show_Box_Ad();
         Scheduler::shared().scheduleOnce(this, kOpenLevelsKey, [this](float) { OpenLevels(); }, L::kLoadingSeconds);
+        if (findLevel(whichLevel)) prefetch_ = TextureCache::shared().prefetch(levelImages(whichLevel));
     } else {
         Scheduler::shared().scheduleOnce(this, kGoToMainKey, [this](float) { GoToMain(); }, L::kLoadingSeconds);
     }
@@ -61,6 +67,30 @@ LoadingScreen::LoadingScreen() {
     addBackKeyListener(this, [] {});
     // The level select switched input off when the level was chosen.
     setInputEnabled(true);
+}
+
+std::vector<std::string> LoadingScreen::levelImages(int level) {
+    std::vector<std::string_view> folders(std::begin(L::kSharedImageFolders), std::end(L::kSharedImageFolders));
+    const auto own = std::find_if(std::begin(L::kLevelImageFolders), std::end(L::kLevelImageFolders),
+                                  [level](const L::LevelImages& entry) { return entry.level == level; });
+    if (own == std::end(L::kLevelImageFolders)) return {};
+    folders.push_back(own->folder);
+    // An optimisation only: without the index the level loads its images as it is built.
+    if (!Files::shared().assetExists(L::kImageFolderIndex)) return {};
+    const auto index = Files::shared().readAsset(L::kImageFolderIndex);
+    if (!index) return {};
+    std::vector<std::string> names;
+    const std::string_view text(reinterpret_cast<const char*>(index->data()), index->size());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view entry = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab = entry.find('\t');
+        if (tab == std::string_view::npos || tab + 1 == entry.size()) continue;
+        if (std::find(folders.begin(), folders.end(), entry.substr(0, tab)) != folders.end())
+            names.emplace_back(entry.substr(tab + 1));
+    }
+    return names;
 }
 
 void LoadingScreen::OpenLevels() {

@@ -4,6 +4,10 @@
 // whichLevel names. It takes no input.
 #include <memory>
 
+#include <string>
+#include <vector>
+
+#include "gfx/texture_cache.h"
 #include "scene/progress_bar.h"
 #include "scene/scene.h"
 
@@ -18,6 +22,13 @@ public:
 
     engine::ProgressBar* bar() const { return bar_; }
 
+    // The images of the level, by the asset index: its own folder's and the shared
+    // ones; none for a level without a folder or when the index is not there.
+    static std::vector<std::string> levelImages(int level);
+
 private:
     engine::ProgressBar* bar_ = nullptr;
+    // The level's images, decoding while the bar fills; what the level did not take is
+    // dropped with this screen.
+    engine::ImagePrefetch prefetch_;
 };

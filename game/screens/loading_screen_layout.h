@@ -28,4 +28,19 @@ inline constexpr Animation kLoadingFrames{"Loading_Img_%d.png", 4, 0.25};
 inline constexpr double kLoadingSeconds = 4.5;
 inline constexpr double kTransitionSeconds = 1.0;
 
+// Where each level's images are drawn (folders of the asset sources), decoded ahead
+// while this screen runs; every level draws from the shared folders too.
+struct LevelImages {
+    int level;
+    const char* folder;
+};
+inline constexpr LevelImages kLevelImageFolders[] = {
+    {1, "images/spa"},     {2, "images/backspa"},  {3, "images/makeup"},
+    {4, "images/dressup"}, {5, "images/nailsalon"}, {6, "images/pumpkin"},
+    {7, "images/lollipop"}, {8, "images/cocktail"}, {9, "images/minigames"},
+};
+inline constexpr const char* kSharedImageFolders[] = {"images/shared", "particles/textures"};
+// The asset pipeline's index of images by folder: "folder<TAB>name" lines.
+inline constexpr const char* kImageFolderIndex = "image_folders.txt";
+
 }  // namespace loading_screen_layout

@@ -50,6 +50,9 @@ namespace {
 // The window's icon, among the game's images.
 constexpr std::string_view kWindowIcon = "Gloamveil_Icon.png";
 
+// Frames of a scene counted as opening it: building it, its first drawing, the uploads
+// that drawing waits for.
+constexpr int kEnteringFrames = 3;
 // After a stall (a slow disk, a debugger) the game catches up this many frames at most,
 // then drops the rest of the debt rather than racing.
 constexpr int kMaxCatchUpFrames = 5;
@@ -143,6 +146,9 @@ private:
     std::uint64_t seenSceneChanges_ = 0;
     const engine::Scene* seenScene_ = nullptr;
     std::vector<double> longestFrames_;  // seconds, by the number of scene changes before it
+    // The same over each scene's first kEnteringFrames frames: what opening it costs.
+    std::vector<double> longestEntering_;
+    std::vector<int> framesInScene_;
 };
 
 DesktopRun::~DesktopRun() {
@@ -169,6 +175,9 @@ int DesktopRun::run() {
     std::string longest;
     for (const double seconds : longestFrames_) longest += engine::log::format(" %.0f", seconds * 1000);
     engine::log::info("longest frame of each scene in turn, ms:%s", longest.c_str());
+    std::string entering;
+    for (const double seconds : longestEntering_) entering += engine::log::format(" %.0f", seconds * 1000);
+    engine::log::info("longest of the first %d frames of each scene in turn, ms:%s", kEnteringFrames, entering.c_str());
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -306,6 +315,12 @@ void DesktopRun::loop() {
         const std::size_t scene = static_cast<std::size_t>(director.sceneChanges());
         if (longestFrames_.size() <= scene) longestFrames_.resize(scene + 1, 0.0);
         longestFrames_[scene] = std::max(longestFrames_[scene], workEnd - frameStart);
+        if (longestEntering_.size() <= scene) {
+            longestEntering_.resize(scene + 1, 0.0);
+            framesInScene_.resize(scene + 1, 0);
+        }
+        if (framesInScene_[scene]++ < kEnteringFrames)
+            longestEntering_[scene] = std::max(longestEntering_[scene], workEnd - frameStart);
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());
     }

@@ -67,10 +67,12 @@ constexpr int kCharacters = 3;
 // Rounds before the memory baseline is taken: the caches fill in the first round, the
 // allocator settles in the next few.
 constexpr int kWarmUpRounds = 8;
-// With all nine levels a round decodes and drops a few hundred images; the software GL and
-// the allocator keep some of that for themselves (7 MB over 25 rounds seen here, none of it
-// leaked at exit). A leak of the game's own, a scene or a texture a round, is far more.
-constexpr long kMaxResidentGrowthKiB = 12288;
+// With all nine levels a round decodes and drops a few hundred images. The image cache,
+// trimmed to its budget at every scene change, comes home holding the same images each
+// round, so what stays resident beside the textures holds within tens of KiB over 25
+// rounds; the margin is for the allocator. A leak of the game's own, a scene or a texture
+// a round, is far more.
+constexpr long kMaxResidentGrowthKiB = 4096;
 // Longer than any screen needs to open (splash 5 s, loading 4.5 s, a transition 1 s).
 constexpr double kMaxWaitSeconds = 15;
 // The main menu registers its touches 2 s after it is built; activities lock input at
@@ -88,8 +90,9 @@ long residentKiB() {
 }
 
 // What a running game holds; at the main menu it must be the same every round.
-// The image cache's budget, and more than any one screen's own images.
-constexpr std::int64_t kTextureBudgetBytes = 160ll * 1024 * 1024;
+// The image cache's budget for images of gone screens, and more than any one screen's own
+// images.
+constexpr std::int64_t kTextureBudgetBytes = 32ll * 1024 * 1024;
 constexpr std::int64_t kLargestScreenBytes = 96ll * 1024 * 1024;
 
 struct Holdings {
@@ -311,7 +314,7 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
     for (; changes_ < std::uint64_t(wanted); ++rounds) {
         ASSERT_TRUE(round(rounds));
         // What the scenes hold comes back exactly; the image cache keeps what gone scenes
-        // left until the texture budget (160 MB) is passed, so which images stay depends on
+        // left until the texture budget (32 MB) is passed, so which images stay depends on
         // the order the levels were visited in: it must only stay bounded.
         Holdings home = Holdings::now();
         EXPECT_LE(home.textureBytes, kTextureBudgetBytes + kLargestScreenBytes) << "after round " << rounds;

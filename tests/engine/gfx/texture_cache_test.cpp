@@ -1,0 +1,169 @@
+// The image cache with a GL context: its budget for images of screens that have gone,
+// and images decoded ahead on the worker thread.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "gfx/image_decoder.h"
+#include "gfx/texture_cache.h"
+#include "platform/files.h"
+#include "support/gl_fixture.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+namespace engine {
+namespace {
+
+using gvtest::LogCapture;
+using gvtest::TempFolder;
+
+// The worker has no deadline of its own; a few seconds is far more than a few small PNGs take.
+bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+class TextureCacheTest : public gvtest::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        Files::shared().setAssetRoots({folder_.path()});
+        Files::shared().clearMissingAssets();
+        TextureCache::shared().clear();
+        TextureCache::shared().setDensity(1);
+    }
+    void TearDown() override {
+        TextureCache::shared().clear();
+        TextureCache::shared().setDensity(1);
+        Files::shared().setAssetRoots({});
+    }
+    void put(const std::string& name, int side, Color4B colour = {200, 40, 90, 255}) {
+        Image image(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) image.set(x, y, colour);
+        putBytes(name, encodePng(image));
+    }
+    void putBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(folder_ / name).parent_path());
+        gvtest::writeText(folder_ / name, std::string(bytes.begin(), bytes.end()));
+    }
+    void remove(const std::string& name) { std::filesystem::remove(folder_ / name); }
+
+    TempFolder folder_;
+};
+
+// Four bytes a pixel: a 16 x 16 image holds 1,024.
+constexpr std::int64_t kImageBytes = 16 * 16 * 4;
+
+TEST_F(TextureCacheTest, BudgetFreesLeastRecentlyUsedUnusedImagesAndNeverOneInUse) {
+    TextureCache& cache = TextureCache::shared();
+    for (const char* name : {"old.png", "recent.png", "held.png", "newest.png"}) put(name, 16);
+    std::weak_ptr<const Texture> old = cache.get("old.png");
+    std::weak_ptr<const Texture> recent = cache.get("recent.png");
+    const TexturePtr held = cache.get("held.png");
+    std::weak_ptr<const Texture> newest = cache.get("newest.png");
+    ASSERT_FALSE(old.expired());
+    cache.get("recent.png");  // asked for again: now more recent than newest.png
+    EXPECT_EQ(cache.unusedBytes(), 3 * kImageBytes) << "held.png is in use";
+
+    cache.trimUnused(2 * kImageBytes);
+    EXPECT_TRUE(old.expired());
+    EXPECT_FALSE(newest.expired());
+    EXPECT_FALSE(recent.expired());
+
+    cache.trimUnused(kImageBytes);
+    EXPECT_TRUE(newest.expired()) << "the least recently asked for goes first";
+    EXPECT_FALSE(recent.expired());
+
+    cache.trimUnused(0);
+    EXPECT_TRUE(recent.expired());
+    EXPECT_EQ(cache.get("held.png"), held) << "an image in use stays in the cache";
+    EXPECT_NE(held->glName(), 0u);
+
+    const TexturePtr again = cache.get("old.png");
+    ASSERT_TRUE(again) << "a freed image loads again";
+    EXPECT_NE(again->glName(), 0u);
+    EXPECT_EQ(again->size(), Size(16, 16));
+}
+
+TEST_F(TextureCacheTest, PrefetchedImagesAreUploadedFromPixelsDecodedAhead) {
+    TextureCache& cache = TextureCache::shared();
+    put("ready.png", 32);
+    put("dense.png", 10);
+    put("2x/dense.png", 20);
+    putBytes("broken.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+    cache.setDensity(2);
+    LogCapture log;
+    {
+        const ImagePrefetch prefetch = cache.prefetch({"ready.png", "dense.png", "broken.png", "absent.png"});
+        ASSERT_TRUE(eventually([&] { return cache.prefetchedBytes() == (32 * 32 + 20 * 20) * 4; }))
+            << cache.prefetchedBytes();
+        // Gone from the disk: only pixels decoded ahead can give them now.
+        for (const char* name : {"ready.png", "dense.png", "2x/dense.png"}) remove(name);
+
+        const TexturePtr ready = cache.get("ready.png");
+        ASSERT_TRUE(ready);
+        EXPECT_NE(ready->glName(), 0u);
+        EXPECT_EQ(ready->size(), Size(32, 32));
+        const TexturePtr dense = cache.get("dense.png");
+        ASSERT_TRUE(dense);
+        EXPECT_EQ(dense->pointScale(), 2);
+        EXPECT_EQ(dense->size(), Size(10, 10));
+        EXPECT_EQ(cache.prefetchedBytes(), 0u) << "uploaded pixels are not kept";
+
+        EXPECT_FALSE(cache.get("broken.png"));
+        EXPECT_FALSE(cache.get("absent.png"));
+    }
+    ASSERT_EQ(log.lines.size(), 2u) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.lines[0].starts_with("cannot decode asset broken.png: ")) << log.lines[0];
+    EXPECT_EQ(log.lines[1], "missing asset absent.png");
+}
+
+TEST_F(TextureCacheTest, APrefetchDroppedBeforeUseLeavesNothing) {
+    TextureCache& cache = TextureCache::shared();
+    put("unwanted.png", 64);
+    put("loaded.png", 8);
+    const TexturePtr loaded = cache.get("loaded.png");
+    {
+        const ImagePrefetch prefetch = cache.prefetch({"unwanted.png", "loaded.png"});
+        ASSERT_TRUE(eventually([&] { return cache.prefetchedBytes() == 64 * 64 * 4; }))
+            << "an image already loaded is not decoded again";
+    }
+    EXPECT_EQ(cache.prefetchedBytes(), 0u);
+    remove("unwanted.png");
+    LogCapture log;
+    EXPECT_FALSE(cache.get("unwanted.png")) << "its pixels went with the prefetch";
+}
+
+// A request cancelled while the worker is busy with it: nothing is left queued or decoded.
+TEST(ImageDecoderTest, CancelledWhileDecodingKeepsNothing) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> png = encodePng(Image(300, 300));
+    std::vector<ImageDecoder::Request> files;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "i" + std::to_string(i) + ".png";
+        gvtest::writeText(folder / name, std::string(png.begin(), png.end()));
+        files.push_back({name, folder / name});
+    }
+    ImageDecoder decoder;
+    const std::uint64_t batch = decoder.request(files);
+    const std::uint64_t kept = decoder.request({{"kept.png", folder / "i0.png"}});
+    decoder.cancel(batch);
+    for (const auto& file : files) EXPECT_FALSE(decoder.take(file.name)) << file.name;
+    // The other batch's file may be decoded by now, or still queued (take() then drops it).
+    const auto decoded = decoder.take("kept.png");
+    if (decoded) {
+        ASSERT_TRUE(decoded->image);
+        EXPECT_EQ(decoded->image->width, 300);
+    }
+    EXPECT_EQ(decoder.queued(), 0u);
+    EXPECT_EQ(decoder.heldBytes(), 0u);
+    decoder.cancel(kept);
+}
+
+}  // namespace
+}  // namespace engine
