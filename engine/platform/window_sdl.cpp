@@ -6,9 +6,13 @@
 #include <SDL.h>
 
 #include "base/log.h"
+#include "platform/window_events.h"
 
 namespace engine {
 namespace {
+
+using window_events::plainEvent;
+using window_events::touchEvent;
 
 // The drawing surface every screen is drawn for: 8-bit RGBA, a depth buffer and the
 // 8-bit stencil the clipping nodes and mask painting need; no multisampling.
@@ -42,20 +46,6 @@ bool isBackKey(SDL_Keycode key) {
 bool isFullscreenKey(const SDL_Keysym& key) {
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
     return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT));
-}
-
-PlatformEvent touchEvent(PlatformEvent::Type type, int touchId, Vec2 position) {
-    PlatformEvent e;
-    e.type = type;
-    e.touchId = touchId;
-    e.position = position;
-    return e;
-}
-
-PlatformEvent plainEvent(PlatformEvent::Type type) {
-    PlatformEvent e;
-    e.type = type;
-    return e;
 }
 
 // The handful of GL calls a screenshot needs, looked up through SDL so that the platform
@@ -174,12 +164,6 @@ Vec2 Window::mouseToPixels(int x, int y) const {
     return {float(x) * sx, float(y) * sy};
 }
 
-int Window::findFinger(std::int64_t systemId) const {
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (fingers_[i].down && fingers_[i].systemId == systemId) return i;
-    return -1;
-}
-
 void Window::translate(const SDL_Event& event, std::vector<PlatformEvent>& out) {
     using T = PlatformEvent::Type;
     switch (event.type) {
@@ -279,28 +263,6 @@ void Window::translateWindowEvent(const SDL_Event& event, std::vector<PlatformEv
             return;
         default:
             return;
-    }
-}
-
-// Minimising sends both "minimised" and "hidden", restoring both "restored" and "shown",
-// and a window is "shown" when it first opens: only real changes reach the game.
-void Window::setBackground(bool background, std::vector<PlatformEvent>& out) {
-    if (background == background_) return;
-    background_ = background;
-    if (background) cancelTouches(out);
-    out.push_back(plainEvent(background ? PlatformEvent::Type::EnterBackground
-                                        : PlatformEvent::Type::EnterForeground));
-}
-
-void Window::cancelTouches(std::vector<PlatformEvent>& out) {
-    if (mouseDown_) {
-        mouseDown_ = false;
-        out.push_back(touchEvent(PlatformEvent::Type::TouchCancelled, 0, mousePosition_));
-    }
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (!fingers_[i].down) continue;
-        fingers_[i].down = false;
-        out.push_back(touchEvent(PlatformEvent::Type::TouchCancelled, i + 1, fingers_[i].position));
     }
 }
 

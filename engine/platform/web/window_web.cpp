@@ -10,27 +10,17 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "platform/window_events.h"
 
 namespace engine {
 namespace {
 
+using window_events::plainEvent;
+using window_events::touchEvent;
+
 constexpr const char* kCanvas = "#canvas";
 // The keys that mean "back", by their DOM key names.
 constexpr std::string_view kBackKeys[] = {"Escape", "Backspace", "BrowserBack", "GoBack"};
-
-PlatformEvent touchEvent(PlatformEvent::Type type, int touchId, Vec2 position) {
-    PlatformEvent e;
-    e.type = type;
-    e.touchId = touchId;
-    e.position = position;
-    return e;
-}
-
-PlatformEvent plainEvent(PlatformEvent::Type type) {
-    PlatformEvent e;
-    e.type = type;
-    return e;
-}
 
 // The browser's back gesture leaves the page; a history entry of our own catches it and
 // is put back each time, so that it reaches the game as the back key instead.
@@ -240,32 +230,6 @@ void Window::pollEvents(std::vector<PlatformEvent>& out) {
     out.clear();
     out.swap(pending_);
     for (int n = gv_take_back_presses(); n > 0; --n) out.push_back(plainEvent(PlatformEvent::Type::BackKey));
-}
-
-int Window::findFinger(std::int64_t systemId) const {
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (fingers_[i].down && fingers_[i].systemId == systemId) return i;
-    return -1;
-}
-
-void Window::setBackground(bool background, std::vector<PlatformEvent>& out) {
-    if (background == background_) return;
-    background_ = background;
-    if (background) cancelTouches(out);
-    out.push_back(plainEvent(background ? PlatformEvent::Type::EnterBackground
-                                        : PlatformEvent::Type::EnterForeground));
-}
-
-void Window::cancelTouches(std::vector<PlatformEvent>& out) {
-    if (mouseDown_) {
-        mouseDown_ = false;
-        out.push_back(touchEvent(PlatformEvent::Type::TouchCancelled, 0, mousePosition_));
-    }
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (!fingers_[i].down) continue;
-        fingers_[i].down = false;
-        out.push_back(touchEvent(PlatformEvent::Type::TouchCancelled, i + 1, fingers_[i].position));
-    }
 }
 
 RgbaImage Window::readPixels() {
