@@ -1,61 +1,23 @@
 // tools/touch-scripts/level2-backspa.txt, written from the level's own numbers, played against
 // the back spa from its first step: every step completes and the next-level button leads on.
-#include <fstream>
-#include <sstream>
-
 #include "backspa_fixture.h"
 #include "common/trace.h"
+#include "../support/script_replay.h"
 #include "screens/loading_screen.h"
 
 namespace {
 
 using namespace backspatest;
 
-struct ScriptEvent {
-    double time;
-    std::string verb;
-    Vec2 at;
-};
-
-// The events from the line "# Step 1" on, their times from the first of them.
-std::vector<ScriptEvent> levelPart(const char* path) {
-    std::ifstream in(path);
-    std::vector<ScriptEvent> events;
-    std::string line;
-    bool inLevel = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("# Step 1", 0) == 0) inLevel = true;
-        if (!inLevel || line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        ScriptEvent e;
-        fields >> e.time >> e.verb >> e.at.x >> e.at.y;
-        events.push_back(e);
-    }
-    for (ScriptEvent& e : events) e.time -= events.front().time;
-    return events;
-}
-
 class BackSpaScript : public BackSpaFixture {};
 
 TEST_F(BackSpaScript, TheHandWrittenScriptPlaysTheLevelToItsEnd) {
     std::vector<std::string> traced;
     trace::setSink([&](const std::string& line) { traced.push_back(line); });
-    const std::vector<ScriptEvent> events = levelPart(GV_TOUCH_SCRIPT);
+    const std::vector<host::TimedEvent> events = gvtest::scriptEvents(GV_TOUCH_SCRIPT, "# Step 1");
     ASSERT_GT(events.size(), 1000u);
     start();
-    double clock = 0;
-    for (const ScriptEvent& e : events) {
-        if (e.time > clock) {
-            driver.advance(e.time - clock);
-            clock = e.time;
-        }
-        auto& dispatch = engine::EventDispatcher::shared();
-        if (e.verb == "down") dispatch.touchBegan(0, e.at);
-        if (e.verb == "move") dispatch.touchMoved(0, e.at);
-        if (e.verb == "up") dispatch.touchEnded(0, e.at);
-        driver.frames(1);
-        clock += 1.0 / 60;
-    }
+    gvtest::replay(driver, events, events.front().seconds);
     driver.advance(3);
     trace::setSink(nullptr);
     std::vector<std::string> expected;

@@ -1,14 +1,12 @@
 // The hand-written touch script of level 9 (tools/touch-scripts/level9-minigames.txt), replayed
 // from launch through the touch dispatch with a fixed seed: it must play the three games
 // and end on the level select, with the steps the trace tells.
-#include <fstream>
-#include <sstream>
-
 #include "app/game_application.h"
 #include "base/random.h"
 #include "common/trace.h"
 #include "minigames/minigame_common.h"
 #include "screens/level_select.h"
+#include "../support/script_replay.h"
 #include "minigame_fixture.h"
 
 namespace {
@@ -27,8 +25,6 @@ protected:
 };
 
 TEST_F(Level9TouchScript, PlaysTheThreeGamesFromLaunch) {
-    std::ifstream script(GV_LEVEL9_SCRIPT);
-    ASSERT_TRUE(script) << GV_LEVEL9_SCRIPT;
     std::vector<std::string> traced;
     trace::setSink([&](const std::string& line) { traced.push_back(line); });
     engine::Random::shared().seed(kSeed);
@@ -37,24 +33,10 @@ TEST_F(Level9TouchScript, PlaysTheThreeGamesFromLaunch) {
     host.adLoaded = true;
     app.applicationDidFinishLaunching();
 
-    auto& dispatch = engine::EventDispatcher::shared();
-    std::string line;
-    int events = 0;
-    while (std::getline(script, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        double at = 0;
-        std::string verb;
-        engine::Vec2 p;
-        fields >> at >> verb >> p.x >> p.y;
-        while (engine::Director::shared().time() + 1e-6 < at) driver.frames(1);
-        if (verb == "down") dispatch.touchBegan(0, p);
-        else if (verb == "move") dispatch.touchMoved(0, p);
-        else if (verb == "up") dispatch.touchEnded(0, p);
-        ++events;
-    }
+    const std::vector<host::TimedEvent> events = gvtest::scriptEvents(GV_LEVEL9_SCRIPT);
+    gvtest::replay(driver, events);
     driver.advance(2);
-    EXPECT_GT(events, 1000);
+    EXPECT_GT(events.size(), 1000u);
     EXPECT_NE(screen<Level_Screen>(), nullptr);
     auto count = [&](const std::string& text) { return std::count(traced.begin(), traced.end(), text); };
     EXPECT_EQ(count("step level 9 step 12"), 1) << "the jigsaw's last piece";

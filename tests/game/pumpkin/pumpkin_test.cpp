@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-#include <tuple>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_state.h"
 #include "base/random.h"
 #include "common/hand_indication.h"
 #include "screens/loading_screen.h"
+#include "../support/script_replay.h"
 
 namespace {
 
@@ -331,34 +332,19 @@ using namespace pumpkintest;
 class PumpkinTouchScript : public PumpkinFixture {};
 
 TEST_F(PumpkinTouchScript, PlaysTheLevelToItsNextLevelButton) {
-    std::ifstream file(GV_SOURCE_DIR "/tools/touch-scripts/level6-pumpkin.txt");
-    ASSERT_TRUE(file) << "tools/touch-scripts/level6-pumpkin.txt";
-    std::string line;
+    const char* path = GV_SOURCE_DIR "/tools/touch-scripts/level6-pumpkin.txt";
+    constexpr std::string_view kBuiltAt = "# The pumpkin is built at ";
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
     double built = -1;
-    std::vector<std::tuple<double, std::string, Vec2>> events;
-    while (std::getline(file, line)) {
-        if (line.rfind("# The pumpkin is built at ", 0) == 0) built = std::stod(line.substr(26));
-        if (line.empty() || line[0] == '#' || built < 0) continue;
-        std::istringstream in(line);
-        double t;
-        std::string verb;
-        Vec2 p;
-        in >> t >> verb >> p.x >> p.y;
-        events.emplace_back(t - built, verb, p);
-    }
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind(kBuiltAt, 0) == 0) built = std::stod(line.substr(kBuiltAt.size()));
     ASSERT_GE(built, 0);
+    const std::vector<host::TimedEvent> events = gvtest::scriptEvents(path, kBuiltAt);
     ASSERT_FALSE(events.empty());
     whichLevel = 6;
     start();
-    double now = 0;
-    for (const auto& [t, verb, p] : events) {
-        if (t > now) driver.advance(t - now);
-        now = std::max(now, t);
-        if (verb == "down") driver.touchDown(p);
-        else if (verb == "move") driver.touchMove(p);
-        else driver.touchUp(p);
-        now += 1.0 / 60;
-    }
+    gvtest::replay(driver, events, built);
     driver.advance(2.1);  // the next-level step after 1 s, through a 1 s transition
     if (PumpkinView* left = screen<PumpkinView>()) {
         std::string worn;
