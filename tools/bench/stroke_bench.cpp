@@ -26,6 +26,7 @@
 #include "autoplay/gesture_plan.h"
 #include "autoplay/nailsalon_autoplay.h"
 #include "gfx/counters.h"
+#include "game_stage.h"
 #include "gfx/render_context.h"
 #include "input/events.h"
 #include "platform/files.h"
@@ -118,25 +119,10 @@ float layerDistance(const Node* layer, Vec2 a, Vec2 b) {
 }  // namespace
 
 int main() {
-    WindowOptions wo;
-    wo.width = 540;
-    wo.height = 960;
-    wo.resizable = false;
-    wo.highDpi = false;
-    wo.vsync = false;
-    wo.headless = true;
-    auto window = Window::open(wo);
-    if (!window) return 1;
-    window->makeCurrent();
-    auto ctx = RenderContext::create();
-    if (!ctx) return 1;
-
-    testkit::Driver driver({540, 960});
-    Director::shared().setFrameSize({540, 960});
-    Files::shared().setAssetRoots({GV_BENCH_ASSETS});
-    resetGameState();
-    isIphone5 = true;
-    i5Width = 130;
+    GameStage stage;
+    if (!stage.open()) return 1;
+    RenderContext* ctx = stage.context.get();
+    testkit::Driver& driver = *stage.driver;
 
     std::map<std::string, int> drawCalls;
     Figures backSpa, lemon, polish;

@@ -24,6 +24,7 @@
 
 #include "app/game_state.h"
 #include "common/mask_painting.h"
+#include "game_stage.h"
 #include "gfx/render_context.h"
 #include "minigames/colouring/canvas_history.h"
 #include "minigames/colouring/colordraw_view10.h"
@@ -111,25 +112,10 @@ void print(const char* name, const Times& t) {
 }  // namespace
 
 int main() {
-    WindowOptions wo;
-    wo.width = 540;
-    wo.height = 960;
-    wo.resizable = false;
-    wo.highDpi = false;
-    wo.vsync = false;
-    wo.headless = true;
-    auto window = Window::open(wo);
-    if (!window) return 1;
-    window->makeCurrent();
-    auto ctx = RenderContext::create();
-    if (!ctx) return 1;
-
-    testkit::Driver driver({540, 960});
-    Director::shared().setFrameSize({540, 960});
-    Files::shared().setAssetRoots({GV_BENCH_ASSETS});
-    resetGameState();
-    isIphone5 = true;
-    i5Width = 130;
+    GameStage stage;
+    if (!stage.open()) return 1;
+    RenderContext* ctx = stage.context.get();
+    testkit::Driver& driver = *stage.driver;
     WhichMG_SubItm = 2;
     Director::shared().runWithScene(ColorDraw_View10::createScene());
     driver.advance(1.5);
