@@ -4,6 +4,7 @@
 
 #include "action/action.h"
 #include "activities/cocktail/cocktail_view.h"
+#include "common/handedness.h"
 #include "autoplay/activity_exits.h"
 #include "input/events.h"
 
@@ -18,8 +19,6 @@ constexpr int kFramesPerSecond = 60;
 constexpr int kReadyFrames = 20 * kFramesPerSecond;
 constexpr int kSettleFrames = 3;
 constexpr float kMovePoints = 10;
-// The supplies stand here once they have slid in (layer space).
-constexpr Vec2 kSupplyRest{360, 146};
 // A different choice each time the game is played through is not needed; these show
 // that the choice reaches the goblet.
 constexpr int kGlassChosen = 3;
@@ -31,7 +30,10 @@ CoktailView* cocktail() { return runningLayer<CoktailView>(); }
 bool ready(const CoktailView& v) { return engine::EventDispatcher::shared().isEnabled() && !v.isHoldingTouch(); }
 bool idle(const Node* node) { return !engine::isRunningAnyAction(node); }
 bool rowIn(const Node* row) { return row->position().y == 0 && idle(row); }
-bool atRest(const Node* supply) { return supply->position().distance(kSupplyRest) < 0.5f && idle(supply); }
+// Where the supplies stand once they have slid in (layer space).
+bool atRest(const Node* supply) {
+    return supply->position().distance(forHand(cocktail_layout::kSupplyRest)) < 0.5f && idle(supply);
+}
 
 Vec2 screenCentre(const Node* node) { return node->parent()->convertToWorldSpace(node->boundingBox().center()); }
 

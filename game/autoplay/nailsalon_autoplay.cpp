@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "autoplay/activity_finish.h"
 #include "base/log.h"
+#include "common/handedness.h"
 #include "screens/loading_screen.h"
 
 namespace autoplay {
@@ -132,8 +133,8 @@ void playTool(LevelRun& run, int n, int attempt) {
 }
 
 bool listReady(const NailSalonView& view) {
-    return view.sidePanel()->position().distance(L::kSidePanel.position) < 0.5f && view.swatchList()->isTouchEnabled() &&
-           !view.swatchList()->isScrolling() && settled(view);
+    return view.sidePanel()->position().distance(forHand(L::kSidePanel.position)) < 0.5f &&
+           view.swatchList()->isTouchEnabled() && !view.swatchList()->isScrolling() && settled(view);
 }
 
 // Taps the highest swatch shown in the list.
@@ -156,8 +157,8 @@ void tapBottle(LevelRun& run, int n) {
     waitFor(run,
             [n] {
                 const Sprite* bottle = salon()->bottle(n);
-                return salon()->pass() == L::kPaintingPass && bottle->position().distance(L::kBottles[n - 1]) < 0.5f &&
-                       settled(*salon());
+                return salon()->pass() == L::kPaintingPass &&
+                       bottle->position().distance(forHand(L::kBottles[n - 1])) < 0.5f && settled(*salon());
             },
             "a bottle coming in");
     run.plan.decide([&run, n] { run.plan.tap(worldCentreOf(salon()->bottle(n))); });
@@ -167,8 +168,8 @@ void paintNails(LevelRun& run) {
     waitFor(run,
             [] {
                 const Sprite* brush = salon()->brush();
-                return brush->position().distance(L::kBrush.position) < 0.5f && brush->opacity() == L::kEnabled &&
-                       !engine::isRunningAnyAction(salon()->background());
+                return brush->position().distance(forHand(L::kBrush.position)) < 0.5f &&
+                       brush->opacity() == L::kEnabled && !engine::isRunningAnyAction(salon()->background());
             },
             "the brush coming in");
     run.plan.decide([&run] {

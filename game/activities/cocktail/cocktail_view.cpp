@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/screen_kit.h"
 #include "input/events.h"
 #include "sched/scheduler.h"
@@ -20,6 +21,10 @@ constexpr int kHoldActionTag = 0x486f6c64;  // the running HoldTouch delay
 const std::string kSmokeKey = "SmokeRestart";
 
 
+
+// The supplies' way across the screen, mirrored for a left hand: they come in from the
+// other edge and leave by the other side.
+Vec2 acrossForHand(Vec2 motion) { return forHand(motion) - forHand({0, 0}); }
 
 ProgressBar* addJuice(Node* glass, const std::string& image) {
     auto bar = ProgressBar::create(image);
@@ -72,19 +77,19 @@ void CoktailView::buildNodes() {
     dragGlass_ = addSprite(this, L::kCocktailGlass.image, L::kDragGlassStart);
     dragGlass_->setVisible(false);
 
-    jug_ = addSprite(this, L::kJug.image, L::kJug.position);
+    jug_ = addSprite(this, L::kJug.image, forHand(L::kJug.position));
     jugPour_ = addSprite(this, L::kJugPour.image, L::kJugPour.position);
     jugPour_->setVisible(false);
     pourEffect_ = addParticles(this, L::kPourEffect.image, L::kPourEffect.position, false);
     pourEffect_->setDuration(L::kPourEffectSeconds);
-    sugarPlate_ = addSprite(this, L::kSugarPlate.image, L::kSugarPlate.position);
+    sugarPlate_ = addSprite(this, L::kSugarPlate.image, forHand(L::kSugarPlate.position));
     for (Sprite*& spoon : sugarSpoons_) {
-        spoon = addSprite(this, L::kSugarSpoon.image, L::kSugarSpoon.position);
+        spoon = addSprite(this, L::kSugarSpoon.image, forHand(L::kSugarSpoon.position));
         spoon->setVisible(false);
     }
-    iceBowl_ = addSprite(this, L::kIceBowl.image, L::kIceBowl.position);
+    iceBowl_ = addSprite(this, L::kIceBowl.image, forHand(L::kIceBowl.position));
     for (Sprite*& cube : iceCubes_) {
-        cube = addSprite(this, L::kIceCube.image, L::kIceCube.position);
+        cube = addSprite(this, L::kIceCube.image, forHand(L::kIceCube.position));
         cube->setVisible(false);
     }
 
@@ -160,7 +165,8 @@ std::optional<HintDrag> CoktailView::idleHint() const {
     auto still = [](const Node* node) { return !isRunningAnyAction(node); };
     auto rowIn = [&](const Layer* row) { return row->position().y == 0 && still(row); };
     auto supplyIn = [&](const Sprite* supply) {
-        return supply->opacity() == L::kEnabled && supply->position().distance(L::kSupplyRest) < 0.5f && still(supply);
+        return supply->opacity() == L::kEnabled && supply->position().distance(forHand(L::kSupplyRest)) < 0.5f &&
+               still(supply);
     };
     const Node* from = nullptr;
     switch (stage_) {
@@ -206,7 +212,7 @@ bool CoktailView::reachesGlass(const Node* node) const {
 }
 
 void CoktailView::slideIn(Node* supply, double after, int hintType) {
-    runAction(supply, sequence(delay(after), moveTo(L::kSupplyArriveSeconds, L::kSupplyRest),
+    runAction(supply, sequence(delay(after), moveTo(L::kSupplyArriveSeconds, forHand(L::kSupplyRest)),
                                callFunc([this, hintType] { ShowHint(hintType); })));
 }
 
@@ -271,7 +277,7 @@ void CoktailView::touchMoved(Vec2 point) {
             audio().playEffect(L::kPourSound);
             hint()->Particle(worldOf(cocktailGlass_), 0, false);
             runAction(jugPour_, sequence(delay(L::kPourSeconds), rotateTo(L::kJugTipSeconds, L::kJugTippedRotation),
-                                         moveBy(L::kJugLeaveSeconds, L::kSupplyLeaves)));
+                                         moveBy(L::kJugLeaveSeconds, acrossForHand(L::kSupplyLeaves))));
             runAction(juiceBase_, sequence(delay(L::kJuiceFillDelay), progressTo(L::kJuiceFillSeconds, 100)));
             slideIn(sugarPlate_, L::kSugarArrivesAfter, kSugar);
             dragging_ = Drag::None;
@@ -345,7 +351,8 @@ void CoktailView::addOne(Drag what) {
     hint()->HideHand();
     Sprite* supply = sugar ? sugarPlate_ : iceBowl_;
     supply->setOpacity(L::kSupplyDone);
-    runAction(supply, sequence(delay(L::kSupplyLeaveDelay), moveBy(L::kSupplyLeaveSeconds, L::kSupplyLeaves)));
+    runAction(supply,
+              sequence(delay(L::kSupplyLeaveDelay), moveBy(L::kSupplyLeaveSeconds, acrossForHand(L::kSupplyLeaves))));
     stepCompleted(stage_++);
     if (sugar) {
         slideIn(iceBowl_, L::kIceArrivesAfter, kIce);
@@ -364,7 +371,7 @@ void CoktailView::touchEnded(Vec2) {
             ShowHint(kGlass);
             break;
         case Drag::Jug:
-            jug_->setPosition(L::kSupplyRest);
+            jug_->setPosition(forHand(L::kSupplyRest));
             ShowHint(kJug);
             break;
         case Drag::Sugar:

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "base/log.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/screen_kit.h"
 
 using namespace engine;
@@ -139,10 +140,12 @@ void LollipopView::buildView1Nodes() {
     }
     landingSugar_ = addSprite(v, L::kSugarCube, L::kParked, L::kLandingSugarZ);
     landingSugar_->setVisible(false);
-    tools_[0] = addSprite(v, L::kWaterJugThumb, L::kToolWaitingRight, L::kToolZ);
-    tools_[1] = addSprite(v, L::kSugarBowl, L::kSugarBowlWaiting, L::kToolZ);
-    tools_[2] = addSprite(v, L::kSyrupThumb, L::kToolWaitingRight, L::kToolZ);
-    tools_[3] = addSprite(v, L::kSecretThumb, L::kToolWaitingRight, L::kToolZ);
+    // For a left hand the ingredients stand on the other side of the bowl and come in from
+    // the other edge; the bowl and the places where they pour stay.
+    tools_[0] = addSprite(v, L::kWaterJugThumb, forHand(L::kToolWaitingRight), L::kToolZ);
+    tools_[1] = addSprite(v, L::kSugarBowl, forHand(L::kSugarBowlWaiting), L::kToolZ);
+    tools_[2] = addSprite(v, L::kSyrupThumb, forHand(L::kToolWaitingRight), L::kToolZ);
+    tools_[3] = addSprite(v, L::kSecretThumb, forHand(L::kToolWaitingRight), L::kToolZ);
 
     pouringJug_ = addSprite(v, L::kPouringJug.image, L::kPouringJug.position, L::kPouringJugZ);
     pouringJug_->setVisible(false);
@@ -166,7 +169,7 @@ void LollipopView::createView1() {
     currentStep = 1;
     buildView1Nodes();
     runAction(tools_[0], sequence(delay(L::kFirstToolDelay), callFunc([] { audio().playEffect(L::kToolEntrySound); }),
-                                  easeBackInOut(moveTo(L::kFirstToolSlideSeconds, L::kToolRest))));
+                                  easeBackInOut(moveTo(L::kFirstToolSlideSeconds, forHand(L::kToolRest)))));
     TouchDisable(L::kViewInputLock);
     runAction(view1Layer_, sequence(delay(L::kViewHintAfter), callFunc([this] { showHint(currentStep); })));
 }
@@ -265,21 +268,21 @@ void LollipopView::ingredientDone(int n) {
             park(pouringJug_);
             pouringJug_->setVisible(false);
             waterStream_->stopSystem();
-            slideNextTool(tool(kSugar), L::kSugarBowlWaiting + L::kNextToolSlide);
+            slideNextTool(tool(kSugar), forHand(L::kSugarBowlWaiting + L::kNextToolSlide));
             break;
         case kSugar:
             landingSugar_->setVisible(false);
             park(landingSugar_);
             park(tool(kSugar));
             tool(kSugar)->setVisible(false);
-            slideNextTool(tool(kSyrup), L::kToolWaitingRight - L::kNextToolSlide);
+            slideNextTool(tool(kSyrup), forHand(L::kToolWaitingRight - L::kNextToolSlide));
             break;
         case kSyrup:
             park(pouringBottles_[0]);
             pouringBottles_[0]->setVisible(false);
             park(streams_[0]);
             streams_[0]->setVisible(false);
-            slideNextTool(tool(kSecret), L::kToolWaitingRight - L::kNextToolSlide);
+            slideNextTool(tool(kSecret), forHand(L::kToolWaitingRight - L::kNextToolSlide));
             break;
         case kSecret:
             park(pouringBottles_[1]);

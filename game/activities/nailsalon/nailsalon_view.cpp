@@ -166,17 +166,20 @@ void NailSalonView::buildPainting() {
     addSprite(this, L::kNailStencil.image, L::kNailStencil.position);
     paintingPanel_ = addSprite(this, L::kPaintingPanel.image, L::kPaintingPanel.position, L::kPaintingPanelZ);
 
+    // For a left hand the bottles, the brush and the side list stand on the other side and
+    // come in from the other edge; the hand, its nails and the done button stay.
     for (int i = 0; i < 2; ++i) {
-        bottles_[i] = addSprite(this, log::format(L::kBottleImages, i + 1), L::kBottles[i] + Vec2{L::kOffRight, 0},
-                                L::kBottleZ);
+        bottles_[i] = addSprite(this, log::format(L::kBottleImages, i + 1),
+                                forHand(L::kBottles[i] + Vec2{L::kOffRight, 0}), L::kBottleZ);
     }
     pulseForever(bottles_[0], L::kPulseUpScale);
-    brush_ = addSprite(this, L::kBrush.image, L::kBrush.position + Vec2{L::kOffRight, 0}, L::kBottleZ);
+    brush_ = addSprite(this, L::kBrush.image, forHand(L::kBrush.position + Vec2{L::kOffRight, 0}), L::kBottleZ);
     pulseForever(brush_, L::kPulseDownScale);
     brushColour_ = addSprite(brush_, log::format(L::kBrushColourImages, 1), L::kBrushColourAt);
     magicSparkle_ = addParticles(this, L::kMagicSparkle, L::kParked, true, L::kMagicSparkleZ);
 
-    sidePanel_ = addSprite(this, L::kSidePanel.image, L::kSidePanel.position - Vec2{L::kOffRight, 0}, L::kSidePanelZ);
+    sidePanel_ = addSprite(this, L::kSidePanel.image, forHand(L::kSidePanel.position - Vec2{L::kOffRight, 0}),
+                           L::kSidePanelZ);
     const float panelWidth = sidePanel_->contentSize().width;
     auto list = ScrollView::create({panelWidth, L::kSwatchListHeight}, ScrollDirection::Vertical);
     list->setAnchorPoint({0, 0});
@@ -235,7 +238,7 @@ void NailSalonView::WhichToolOpen(float) {
     }
     for (int i = 0; i < 2; ++i) {
         runAction(bottles_[i], sequence(delay(L::kBottleEntryDelays[i]), callFunc([] { audio().playEffect(L::kToolEntrySound); }),
-                                        easeElasticInOut(moveBy(L::kBottleEntrySeconds, {-L::kOffRight, 0}),
+                                        easeElasticInOut(moveTo(L::kBottleEntrySeconds, forHand(L::kBottles[i])),
                                                          L::kBottleEntryPeriod)));
     }
 }
@@ -342,12 +345,12 @@ std::optional<HintDrag> NailSalonView::paintingHint() const {
     const int mode = painted_ ? 2 : 1;
     const Sprite* wanted = bottle(mode);
     if (paintMode_ != mode) {
-        const bool landed = wanted->position().distance(L::kBottles[mode - 1]) < 0.5f;
+        const bool landed = wanted->position().distance(forHand(L::kBottles[mode - 1])) < 0.5f;
         if (wanted->opacity() != L::kEnabled || !landed) return std::nullopt;
         return HintDrag::tapOn(middleInLayer(wanted));
     }
-    if (mode == 1 && brush_->position().distance(L::kBrush.position) < 0.5f && brush_->opacity() == L::kEnabled &&
-        brush_->tag() != L::kHeldTag) {
+    if (mode == 1 && brush_->position().distance(forHand(L::kBrush.position)) < 0.5f &&
+        brush_->opacity() == L::kEnabled && brush_->tag() != L::kHeldTag) {
         return HintDrag{brush_->position(), sparkles_[0]->position() - L::kPaintStampOffset};
     }
     const Sprite* swatch =
@@ -635,7 +638,7 @@ void NailSalonView::chooseBottle(int n) {
     paintMode_ = n;
     runAction(background_, delay(L::kBottleLockSeconds));
     if (n == 2) {
-        runAction(brush_, moveTo(L::kSidePanelSeconds, L::kBrush.position + Vec2{L::kOffRight, 0}));
+        runAction(brush_, moveTo(L::kSidePanelSeconds, forHand(L::kBrush.position + Vec2{L::kOffRight, 0})));
         bottle(1)->setImage(log::format(L::kBottleImages, 1));
     } else {
         patternImage_->setVisible(false);
@@ -656,9 +659,10 @@ void NailSalonView::SubPanelcome() {
         swatch(k)->setPosition({width / 2 + L::kSwatchInsetX, layout.firstY + layout.stepY * (k - 1)});
         swatch(k)->setImage(log::format(L::kSwatchImages, paintMode_, k));
     }
-    if (sidePanel_->position().x != L::kSidePanel.position.x) audio().playEffect(L::kToolEntrySound);
+    const Vec2 panelRest = forHand(L::kSidePanel.position);
+    if (sidePanel_->position().x != panelRest.x) audio().playEffect(L::kToolEntrySound);
     stopAllActions(sidePanel_);
-    runAction(sidePanel_, sequence(easeBackOut(moveTo(L::kSidePanelSeconds, L::kSidePanel.position)), callFunc([this] {
+    runAction(sidePanel_, sequence(easeBackOut(moveTo(L::kSidePanelSeconds, panelRest)), callFunc([this] {
                                        runAction(background_,
                                                  sequence(callFunc([this] {
                                                               swatchList_->setContentOffsetInDuration(
@@ -683,10 +687,11 @@ void NailSalonView::chooseSwatch(int k) {
         brushColour_->setImage(log::format(L::kBrushColourImages, k));
         const L::Rgb colour = L::kColours[k - 1];
         brushDot_->setColor({colour.r, colour.g, colour.b});
-        if (brush_->position().x != L::kBrush.position.x) {
+        const Vec2 brushRest = forHand(L::kBrush.position);
+        if (brush_->position().x != brushRest.x) {
             audio().playEffect(L::kToolEntrySound);
             stopAllActions(brush_);
-            runAction(brush_, sequence(moveTo(L::kSidePanelSeconds, L::kBrush.position), fadeTo(L::kSidePanelSeconds, 255),
+            runAction(brush_, sequence(moveTo(L::kSidePanelSeconds, brushRest), fadeTo(L::kSidePanelSeconds, 255),
                                        callFunc([this] { pulseForever(brush_, L::kPulseDownScale); })));
         }
         return;
@@ -718,7 +723,7 @@ void NailSalonView::releaseBrush() {
     audio().stopAllEffects();
     magicSparkle_->setPosition(L::kParked);
     brush_->setTag(0);
-    brush_->setPosition(L::kBrush.position);
+    brush_->setPosition(forHand(L::kBrush.position));
     pulseForever(brush_, L::kPulseDownScale);
 }
 

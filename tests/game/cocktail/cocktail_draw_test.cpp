@@ -2,6 +2,7 @@
 // choice made, the juice filling, the straw, the ending.
 #include "activities/cocktail/cocktail_view.h"
 #include "autoplay/cocktail_autoplay.h"
+#include "../support/left_handed.h"
 #include "../support/level_tour.h"
 
 namespace {
@@ -28,6 +29,24 @@ TEST_F(CocktailTour, EveryStepAtItsMoments) {
         {"10_ending", [=] { return view()->nextButton()->isVisible(); }, 50},
     });
     EXPECT_EQ(shots.size(), 10u);
+}
+
+// Played for a left hand: the supplies come in from the other edge to the other side of
+// the middle; the goblet and the rows of choices, which span the width, stay.
+TEST_F(CocktailTour, LeftHandedWithTheSuppliesFromTheOtherSide) {
+    gvtest::LeftHandedPlay leftHanded;
+    run(CoktailView::createScene());
+    auto view = [this] { return v(); };
+    const auto sliding = [](const engine::Node* supply) {
+        return supply->position().x > 500 && supply->position().x < 760;
+    };
+    playShooting(8, "left_handed_cocktail", &autoplay::playCocktail, {
+        {"1_jug_coming", [=] { return sliding(view()->jug()); }},
+        {"2_jug_in_hand", [=] { return view()->toolStep() == CoktailView::kJug && view()->jug()->position().y > 250; }},
+        {"3_sugar_coming", [=] { return sliding(view()->sugarPlate()); }},
+        {"4_spoon_in_hand", [=] { return view()->sugarSpoon(1)->isVisible() && view()->sugarSpoon(1)->position().y > 250; }},
+    });
+    EXPECT_EQ(shots.size(), 4u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "input/events.h"
 #include "screens/loading_screen.h"
 #include "../support/game_test.h"
+#include "../support/left_handed.h"
 
 namespace {
 
@@ -181,6 +182,42 @@ TEST_F(Cocktail, AfterNoInThePromptOneMenuTapOpensItAgain) {
     EXPECT_TRUE(view->hint()->exitPromptOpen());
     driver.back();
     EXPECT_FALSE(view->hint()->exitPromptOpen());
+}
+
+// For a left hand the jug, the sugar plate and the ice bowl come in from the other edge
+// to the mirrored place (x' = 768 - x) and leave by the other side; the goblet stays, and
+// so do the rows of choices, which span the width and rise from below.
+TEST_F(Cocktail, LeftHandedTheSuppliesComeFromTheOtherSideAndLeaveByIt) {
+    gvtest::LeftHandedPlay leftHanded;
+    start();
+    const Vec2 waiting{768 + 800, 146}, supplyRest{768 - 360, 146};
+    EXPECT_EQ(view->jug()->position(), waiting);
+    EXPECT_EQ(view->sugarPlate()->position(), waiting);
+    EXPECT_EQ(view->iceBowl()->position(), waiting);
+    EXPECT_EQ(view->glassChoice(1)->position(), kGlassChoices[0]);
+    placeGlass(2);
+    ASSERT_NEAR(view->jug()->position().distance(supplyRest), 0, kNear);
+    EXPECT_FALSE(view->jug()->isFlippedX());
+
+    // Missed: back to the mirrored place. Then poured from it.
+    dragTowardsGlass(supplyRest, 250);
+    EXPECT_EQ(view->jug()->position(), supplyRest);
+    dragTowardsGlass(supplyRest);
+    ASSERT_EQ(view->toolStep(), CoktailView::kSugar);
+    EXPECT_EQ(view->cocktailGlass()->position(), kGlass);
+    driver.advance(4.0);  // poured over 3 s, tipped over 0.2 s, gone over 0.7 s
+    EXPECT_NEAR(view->jugPour()->position().distance({326 - 1200, 610}), 0, kNear);
+    driver.advance(0.8);  // the plate 4 s after the pour, over 0.7 s
+    ASSERT_NEAR(view->sugarPlate()->position().distance(supplyRest), 0, kNear);
+
+    for (int n = 1; n <= 3; ++n) {
+        dragTowardsGlass(supplyRest);
+        driver.advance(0.1);
+    }
+    ASSERT_EQ(view->toolStep(), CoktailView::kIce);
+    driver.advance(1.8);  // the plate leaves 0.5 s later over 1 s; the bowl comes 1 s later over 0.7 s
+    EXPECT_NEAR(view->sugarPlate()->position().distance({768 - 360 - 1200, 146}), 0, kNear);
+    EXPECT_NEAR(view->iceBowl()->position().distance(supplyRest), 0, kNear);
 }
 
 }  // namespace

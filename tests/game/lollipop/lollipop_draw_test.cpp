@@ -3,6 +3,7 @@
 #include "action/action.h"
 #include "activities/lollipop/lollipop_view.h"
 #include "autoplay/lollipop_autoplay.h"
+#include "../support/left_handed.h"
 #include "../support/level_tour.h"
 
 namespace {
@@ -34,6 +35,21 @@ TEST_F(LollipopTour, EveryViewAtItsMoments) {
         {"15_ending", [=] { return view()->nextButton()->isVisible(); }, 40},
     });
     EXPECT_EQ(shots.size(), 15u);
+}
+
+// Played for a left hand: the ingredients on the other side of the bowl, the bowl and
+// the places where they pour unmoved.
+TEST_F(LollipopTour, LeftHandedWithTheIngredientsInTheHand) {
+    gvtest::LeftHandedPlay leftHanded;
+    run(LollipopView::createScene());
+    auto view = [this] { return v(); };
+    playShooting(7, "left_handed_lollipop", &autoplay::playLollipop, {
+        {"01_jug_in_hand", [=] { return view()->dragged() == LollipopView::kWaterJug && view()->dragImage()->position().x > 300; }},
+        {"02_sugar_bowl", [=] { return view()->toolStep() == 2 && !engine::isRunningAnyAction(view()->tool(2)); }, 10},
+        {"03_sugar_in_hand", [=] { return view()->dragged() == LollipopView::kSugar && view()->dragImage()->position().x < 500; }},
+        {"04_syrup_in_hand", [=] { return view()->dragged() == LollipopView::kSyrup && view()->dragImage()->position().x > 300; }},
+    });
+    EXPECT_EQ(shots.size(), 4u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "scene/particle_system.h"
 #include "screens/loading_screen.h"
 #include "../support/game_test.h"
+#include "../support/left_handed.h"
 
 namespace {
 
@@ -305,5 +306,37 @@ TEST_F(Lollipop, DecorationsReplaceEachOtherAndTheEndingComesOnce) {
     EXPECT_NE(screen<LoadingScreen>(), nullptr);
 }
 
-}  // namespace
+// For a left hand the ingredients stand on the other side of the bowl (x' = 768 - x) and
+// come in from the other edge; dragged from there to the same places they pour into the
+// same bowl. The moulds' cream and the decoration's rows, which span the width, stay.
+TEST_F(Lollipop, LeftHandedTheIngredientsComeFromTheOtherSideAndPourIntoTheSameBowl) {
+    gvtest::LeftHandedPlay leftHanded;
+    start();
+    const struct {
+        const char* what;
+        Vec2 waiting, rest, finger;
+        double thenWait;  // the pour or fall, then the next one slides in
+    } ingredients[] = {
+        {"water", {768 - 1464, 277}, {768 - 664, 277}, kJugPours, 3.1 + 1.6},
+        {"sugar", {768 + 690, 232}, {768 - 110, 232}, kSugarFinger, 0.6 + 1.6},
+        {"syrup", {768 - 1464, 277}, {768 - 664, 277}, kBottlePours, 3.1 + 1.6},
+        {"secret", {768 - 1464, 277}, {768 - 664, 277}, kBottlePours, 3.1 + 1.6},
+    };
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(view->tool(n)->position(), ingredients[n - 1].waiting) << n;
+    driver.advance(1.6);
+    for (int n = 1; n <= 4; ++n) {
+        const auto& c = ingredients[n - 1];
+        SCOPED_TRACE(c.what);
+        ASSERT_NEAR(view->tool(n)->position().distance(c.rest), 0, kNear);
+        EXPECT_FALSE(view->tool(n)->isFlippedX());
+        drag(c.rest, c.finger);
+        EXPECT_EQ(view->toolStep(), n + 1);
+        if (n == 1) EXPECT_EQ(view->pouringJug()->position(), kJugPours);
+        driver.advance(c.thenWait);
+    }
+    EXPECT_EQ(view->viewCount(), 2);
+    EXPECT_EQ(view->bowlBack()->position(), kBowl);
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(view->inBowl(n)->isVisible());
+}
 
+}  // namespace

@@ -6,6 +6,7 @@
 #include "gfx/screenshot.h"
 #include "nailsalon_fixture.h"
 #include "../support/drawn.h"
+#include "../support/left_handed.h"
 
 namespace {
 
@@ -83,5 +84,21 @@ TEST_P(NailSalonTour, BothPassesAtTheirMoments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, NailSalonTour, ::testing::Values(1));
+
+// Played for a left hand: the side list, the bottles and the brush on the other side,
+// the hand and its nails where they always are.
+TEST_F(NailSalonDraw, LeftHandedThePaintingWithTheBrushInUse) {
+    gvtest::LeftHandedPlay leftHanded;
+    WhichCharacter = 1;
+    start(2);
+    playShooting({
+        {"left_handed_01_polish_list",
+         [&] { return view->paintMode() == 1 && view->sidePanel()->position() == engine::Vec2(768 - 73, 332); }, 90},
+        {"left_handed_02_painting", [&] { return view->brush()->tag() == 1 && view->painted(); }, 60},
+        {"left_handed_03_pattern", [&] { return view->patternApplied(); }, 12},
+    });
+    EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
+        << ::testing::PrintToString(engine::Files::shared().missingAssets());
+}
 
 }  // namespace

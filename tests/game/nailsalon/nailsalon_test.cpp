@@ -2,6 +2,7 @@
 // offsets, thresholds and waits are the level's own numbers, written here.
 #include "common/hand_indication.h"
 #include "nailsalon_fixture.h"
+#include "../support/left_handed.h"
 #include "screens/level_select.h"
 
 namespace {
@@ -162,6 +163,62 @@ TEST_F(NailSalon, TheDoneButtonWaitsForPaintThenADesign) {
     driver.advance(3);
     ASSERT_GT(tapShownSwatch(), 0);
     EXPECT_TRUE(view->doneButton()->isVisible());
+}
+
+// For a left hand the painting's bottles, brush and side list stand mirrored across the
+// screen's centre line (x' = 768 - x) and come in from the other edge; a colour chosen and
+// painted there lands on the same nails, and no image is flipped.
+TEST_F(NailSalon, LeftHandedThePaintingToolsStandMirroredAndPaintTheSameNails) {
+    gvtest::LeftHandedPlay leftHanded;
+    start(2);
+    // Waiting 1000 beyond the other edge: bottles and brush at (1296, 31), (1451, 21),
+    // (1615, 724) mirrored, the side list at (-927, 332) mirrored.
+    EXPECT_EQ(view->bottle(1)->position(), (Vec2{768 - 1296, 31}));
+    EXPECT_EQ(view->bottle(2)->position(), (Vec2{768 - 1451, 21}));
+    EXPECT_EQ(view->brush()->position(), (Vec2{768 - 1615, 724}));
+    EXPECT_EQ(view->sidePanel()->position(), (Vec2{768 + 927, 332}));
+    driver.advance(2);
+    const Vec2 bottle1{768 - 296, 31}, bottle2{768 - 451, 21};
+    ASSERT_EQ(view->bottle(1)->position(), bottle1);
+    ASSERT_EQ(view->bottle(2)->position(), bottle2);
+    EXPECT_FALSE(view->bottle(1)->isFlippedX());
+
+    driver.tap(world(bottle1 + Vec2{0, 20}));
+    ASSERT_EQ(view->paintMode(), 1);
+    driver.advance(2);  // the list in over 0.5 s, scrolled to its start over 1 s, open 1.05 s later
+    const Vec2 panelRest{768 - 73, 332};
+    ASSERT_EQ(view->sidePanel()->position(), panelRest);
+    EXPECT_FALSE(view->sidePanel()->isFlippedX());
+    // The list stands at (5, 115) from the panel's lower left corner; at its start the
+    // polish swatch 10 shows at (content width / 2 + 5, 1450 - 150 * 9), the content 20
+    // narrower than the panel's image.
+    const engine::Size panel = view->sidePanel()->contentSize();
+    const Vec2 swatch10{panelRest.x - panel.width / 2 + 5 + (panel.width - 20) / 2 + 5,
+                        panelRest.y - panel.height / 2 + 115 + 100};
+    driver.tap(world(swatch10));
+    EXPECT_EQ(view->brushDot()->color(), (engine::Color3B{225, 200, 230})) << "polish colour 10";
+    driver.advance(1.6);  // the brush in over 0.5 s, shown over 0.5 s; the lock ends at 1.5 s
+    const Vec2 brushRest{768 - 615, 724};
+    ASSERT_EQ(view->brush()->position(), brushRest);
+
+    // From the mirrored brush up the first nail (its sparkle at (669, 574)): the tip
+    // paints 50 below the finger.
+    down(brushRest);
+    const Vec2 nail{669, 574 + 50};
+    for (int i = 1; i <= 20; ++i) move(brushRest + (nail - brushRest) * (i / 20.0f));
+    EXPECT_TRUE(view->painted());
+    EXPECT_NEAR(view->brush()->position().distance(nail), 0, 0.01f) << "the brush rides under the finger";
+    up(nail);
+    EXPECT_EQ(view->brush()->position(), brushRest);
+    EXPECT_EQ(view->patternImage()->position(), (Vec2{420, 720}));
+    EXPECT_EQ(view->sparkle(1)->position(), (Vec2{669, 574}));
+    EXPECT_EQ(view->doneButton()->position(), (Vec2{711, 800}));
+
+    // The designs send the brush out by the other edge.
+    driver.tap(world(bottle2 + Vec2{0, 20}));
+    ASSERT_EQ(view->paintMode(), 2);
+    driver.advance(0.6);
+    EXPECT_EQ(view->brush()->position(), (Vec2{768 - 1615, 724}));
 }
 
 }  // namespace
