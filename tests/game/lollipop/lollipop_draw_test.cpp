@@ -43,11 +43,17 @@ TEST_F(LollipopTour, LeftHandedWithTheIngredientsInTheHand) {
     gvtest::LeftHandedPlay leftHanded;
     run(LollipopView::createScene());
     auto view = [this] { return v(); };
+    // Past the middle of the way from the ingredient's place to where it pours (the drag
+    // image waits far off screen until the first move).
+    auto carried = [=](int tool, float fromX, float toX) {
+        const float x = view()->dragImage()->position().x;
+        return view()->dragged() == tool && x > fromX && x < toX;
+    };
     playShooting(7, "left_handed_lollipop", &autoplay::playLollipop, {
-        {"01_jug_in_hand", [=] { return view()->dragged() == LollipopView::kWaterJug && view()->dragImage()->position().x > 300; }},
+        {"01_jug_in_hand", [=] { return carried(LollipopView::kWaterJug, 300, 768); }},
         {"02_sugar_bowl", [=] { return view()->toolStep() == 2 && !engine::isRunningAnyAction(view()->tool(2)); }, 10},
-        {"03_sugar_in_hand", [=] { return view()->dragged() == LollipopView::kSugar && view()->dragImage()->position().x < 500; }},
-        {"04_syrup_in_hand", [=] { return view()->dragged() == LollipopView::kSyrup && view()->dragImage()->position().x > 300; }},
+        {"03_sugar_in_hand", [=] { return carried(LollipopView::kSugar, 0, 500); }},
+        {"04_syrup_in_hand", [=] { return carried(LollipopView::kSyrup, 300, 768); }},
     });
     EXPECT_EQ(shots.size(), 4u);
 }

@@ -331,7 +331,9 @@ TEST_F(Lollipop, LeftHandedTheIngredientsComeFromTheOtherSideAndPourIntoTheSameB
         EXPECT_FALSE(view->tool(n)->isFlippedX());
         drag(c.rest, c.finger);
         EXPECT_EQ(view->toolStep(), n + 1);
-        if (n == 1) EXPECT_EQ(view->pouringJug()->position(), kJugPours);
+        if (n == 1) {
+            EXPECT_EQ(view->pouringJug()->position(), kJugPours);
+        }
         driver.advance(c.thenWait);
     }
     EXPECT_EQ(view->viewCount(), 2);
