@@ -5,7 +5,10 @@
 # where there is no GPU), is declared by hand.
 set(CPACK_PACKAGE_NAME gloamveil)
 set(CPACK_PACKAGE_VENDOR "Gloamveil developers")
-set(CPACK_PACKAGE_CONTACT "Gloamveil developers <gloamveil@example.org>")
+set(GV_PACKAGE_MAINTAINER "Gloamveil developers <gloamveil@localhost>" CACHE STRING
+  "The Debian package's maintainer, as \"Name <address>\"")
+set(CPACK_PACKAGE_CONTACT "${GV_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GV_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "makeover and dress-up game for young children")
 set(CPACK_PACKAGE_DESCRIPTION
