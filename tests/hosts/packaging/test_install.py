@@ -4,6 +4,7 @@ Needs GV_BUILD_DIR (a built build folder) and GV_CMAKE, GV_CPACK (the tools that
 """
 
 import fnmatch
+import gzip
 import os
 import pathlib
 import shutil
@@ -184,12 +185,23 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Maintainer"), given)
         self.assertRegex(given, r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
 
+    def test_changelog_has_an_entry_for_the_packaged_version(self):
+        with tempfile.TemporaryDirectory() as unpacked:
+            run(["dpkg-deb", "--extract", str(self.deb), unpacked])
+            changelog = gzip.decompress((pathlib.Path(unpacked) / "usr/share/doc/gloamveil/changelog.gz").read_bytes())
+        first = changelog.decode().splitlines()[0]
+        self.assertEqual(first, f"gloamveil ({self.field('Version')}) unstable; urgency=medium")
+        self.assertIn(f" -- {self.field('Maintainer')}  ", changelog.decode())
+
     def test_package_installs_under_usr(self):
         listing = run(["dpkg-deb", "--contents", str(self.deb)]).stdout
         paths = {line.split()[-1].removeprefix(".") for line in listing.splitlines()}
-        for path in ("/usr/bin/gloamveil", f"/usr/{ASSETS}/Load_bg.png", f"/usr/share/applications/{APP_ID}.desktop",
+        # Debian keeps a game's program in /usr/games.
+        self.assertNotIn("/usr/bin/gloamveil", paths)
+        for path in ("/usr/games/gloamveil", f"/usr/{ASSETS}/Load_bg.png", f"/usr/share/applications/{APP_ID}.desktop",
                      f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
-                     f"/usr/share/icons/hicolor/256x256/apps/{APP_ID}.png", "/usr/share/doc/gloamveil/copyright"):
+                     f"/usr/share/icons/hicolor/256x256/apps/{APP_ID}.png", "/usr/share/doc/gloamveil/copyright",
+                     "/usr/share/doc/gloamveil/changelog.gz", "/usr/share/man/man6/gloamveil.6.gz"):
             self.assertIn(path, paths)
 
 
