@@ -71,8 +71,8 @@ TEST_P(DressupTour, EveryCategoryReadsOnEveryFriend) {
 
 INSTANTIATE_TEST_SUITE_P(Friends, DressupTour, ::testing::Values(1, 2, 3, 4));
 
-// Played for a left hand: the items on the left, the categories on the right, the costume
-// just put on.
+// Played for a left hand: the items on the left, the categories on the right, the last
+// item just put on.
 class LeftHandedDressup : public gvtest::LevelTour {
 protected:
     LeftHandedDressup() {
@@ -85,7 +85,8 @@ protected:
 TEST_F(LeftHandedDressup, ThePanelsChangeSidesWithAnItemOn) {
     run(DressupView::createScene());
     playShooting(4, "left_handed_dressup", &autoplay::playDressup, {
-        {"costume", [this] { return screen<DressupView>()->categoryChosen(2); }, 20},
+        // The last category: the player stays on its list until the next-level button.
+        {"shoes", [this] { return screen<DressupView>()->categoryChosen(5); }, 20},
     });
 }
 
