@@ -287,7 +287,9 @@ TEST_F(DressupTest, ForALeftHandThePanelsChangeSidesAndAreTappedThere) {
         SCOPED_TRACE(c.category);
         const engine::PushButton* category = view->categoryButton(c.category);
         const Vec2 onList = category->parent()->convertToWorldSpace(category->position());
-        driver.tap({view->convertToWorldSpace({768 - (20 + category->contentSize().width / 2), 0}).x, onList.y});
+        const float categoryX = 768 - (20 + category->contentSize().width / 2);
+        EXPECT_NEAR(view->convertToNodeSpace(onList).x, categoryX, 0.01);
+        driver.tap({view->convertToWorldSpace({categoryX, 0}).x, onList.y});
         ASSERT_EQ(view->currentCategory(), c.category);
         driver.advance(0.05);
         if (c.category == 1) {
@@ -298,8 +300,10 @@ TEST_F(DressupTest, ForALeftHandThePanelsChangeSidesAndAreTappedThere) {
         ASSERT_TRUE(view->itemScroll(c.category)->isVisible());
 
         const engine::PushButton* item = view->itemButton(c.category, c.item);
-        const float y = item->parent()->convertToWorldSpace(item->position()).y;
-        driver.tap({view->convertToWorldSpace({768 - (642 + w / 2 - c.offset), 0}).x, y});
+        const Vec2 onItems = item->parent()->convertToWorldSpace(item->position());
+        const float itemX = 768 - (642 + w / 2 - c.offset);
+        EXPECT_NEAR(view->convertToNodeSpace(onItems).x, itemX, 0.01);
+        driver.tap({view->convertToWorldSpace({itemX, 0}).x, onItems.y});
         EXPECT_TRUE(view->categoryChosen(c.category));
         EXPECT_EQ(view->itemLayer(c.category)->imageName(),
                   engine::log::format("DressupView_UseItem%d_%d.png", c.category, c.item));

@@ -319,6 +319,10 @@ TEST_F(MakeUpTest, ForALeftHandTheCabinetStandsMirroredAndItsItemsAreTappedThere
         EXPECT_FALSE(view->itemButton(p.item)->isFlippedX());
 
         const float y = 627 - panel.height / 2 + 90 + p.contentY;
+        const engine::Sprite* item = view->itemButton(p.item);
+        const Vec2 itemAt = view->convertToNodeSpace(item->parent()->convertToWorldSpace(item->position()));
+        EXPECT_NEAR(itemAt.x, 768 - 63, 0.01);
+        EXPECT_NEAR(itemAt.y, y, 0.01);
         driver.tap(view->convertToWorldSpace({63, y}));  // where the item stands for a right hand
         EXPECT_NE(view->faceItem(p.category)->opacity(), 255);
         driver.tap(view->convertToWorldSpace({768 - 63, y}));

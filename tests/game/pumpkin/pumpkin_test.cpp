@@ -379,14 +379,18 @@ TEST_F(Pumpkin, ForALeftHandThePanelsChangeSidesAndAreTappedThere) {
         SCOPED_TRACE(c.category);
         const engine::Sprite* category = view->categoryButton(c.category);
         bringIntoView(view->mainScroll(), category);
-        driver.tap({screenX(768 - (9 + category->contentSize().width / 2)), onScreen(category).y});
+        const float categoryX = 768 - (9 + category->contentSize().width / 2);
+        EXPECT_NEAR(view->convertToNodeSpace(onScreen(category)).x, categoryX, 0.01);
+        driver.tap({screenX(categoryX), onScreen(category).y});
         ASSERT_EQ(view->currentCategory(), c.category);
         driver.advance(kListAtTopAfter + 0.05);
         EXPECT_EQ(view->itemPanel()->position(), Vec2(768 - 692, 532));
 
         const engine::Sprite* button = view->itemButton(c.category, c.part);
         bringIntoView(view->itemScroll(c.category), button);
-        driver.tap({screenX(768 - (612 + w / 2)), onScreen(button).y});
+        const float partX = 768 - (612 + w / 2);
+        EXPECT_NEAR(view->convertToNodeSpace(onScreen(button)).x, partX, 0.01);
+        driver.tap({screenX(partX), onScreen(button).y});
         EXPECT_TRUE(view->categoryChosen(c.category));
         EXPECT_EQ(layerImage(c.category), part(c.category, c.part));
         EXPECT_EQ(view->itemLayer(2)->position(), c.topAt);
