@@ -22,10 +22,6 @@ const std::string kSmokeKey = "SmokeRestart";
 
 
 
-// The supplies' way across the screen, mirrored for a left hand: they come in from the
-// other edge and leave by the other side.
-Vec2 acrossForHand(Vec2 motion) { return forHand(motion) - forHand({0, 0}); }
-
 ProgressBar* addJuice(Node* glass, const std::string& image) {
     auto bar = ProgressBar::create(image);
     bar->setPosition(L::kJuiceBase.position);
@@ -277,7 +273,7 @@ void CoktailView::touchMoved(Vec2 point) {
             audio().playEffect(L::kPourSound);
             hint()->Particle(worldOf(cocktailGlass_), 0, false);
             runAction(jugPour_, sequence(delay(L::kPourSeconds), rotateTo(L::kJugTipSeconds, L::kJugTippedRotation),
-                                         moveBy(L::kJugLeaveSeconds, acrossForHand(L::kSupplyLeaves))));
+                                         moveBy(L::kJugLeaveSeconds, forHandBy(L::kSupplyLeaves))));
             runAction(juiceBase_, sequence(delay(L::kJuiceFillDelay), progressTo(L::kJuiceFillSeconds, 100)));
             slideIn(sugarPlate_, L::kSugarArrivesAfter, kSugar);
             dragging_ = Drag::None;
@@ -352,7 +348,7 @@ void CoktailView::addOne(Drag what) {
     Sprite* supply = sugar ? sugarPlate_ : iceBowl_;
     supply->setOpacity(L::kSupplyDone);
     runAction(supply,
-              sequence(delay(L::kSupplyLeaveDelay), moveBy(L::kSupplyLeaveSeconds, acrossForHand(L::kSupplyLeaves))));
+              sequence(delay(L::kSupplyLeaveDelay), moveBy(L::kSupplyLeaveSeconds, forHandBy(L::kSupplyLeaves))));
     stepCompleted(stage_++);
     if (sugar) {
         slideIn(iceBowl_, L::kIceArrivesAfter, kIce);

@@ -2,7 +2,7 @@
 // choice made, the juice filling, the straw, the ending.
 #include "activities/cocktail/cocktail_view.h"
 #include "autoplay/cocktail_autoplay.h"
-#include "../support/left_handed.h"
+#include "../support/left_hand.h"
 #include "../support/level_tour.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST_F(CocktailTour, EveryStepAtItsMoments) {
 // Played for a left hand: the supplies come in from the other edge to the other side of
 // the middle; the goblet and the rows of choices, which span the width, stay.
 TEST_F(CocktailTour, LeftHandedWithTheSuppliesFromTheOtherSide) {
-    gvtest::LeftHandedPlay leftHanded;
+    gvtest::LeftHandForTheTest leftHand;
     run(CoktailView::createScene());
     auto view = [this] { return v(); };
     const auto sliding = [](const engine::Node* supply) {

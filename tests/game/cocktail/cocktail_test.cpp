@@ -6,7 +6,7 @@
 #include "input/events.h"
 #include "screens/loading_screen.h"
 #include "../support/game_test.h"
-#include "../support/left_handed.h"
+#include "../support/left_hand.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(Cocktail, AfterNoInThePromptOneMenuTapOpensItAgain) {
 // to the mirrored place (x' = 768 - x) and leave by the other side; the goblet stays, and
 // so do the rows of choices, which span the width and rise from below.
 TEST_F(Cocktail, LeftHandedTheSuppliesComeFromTheOtherSideAndLeaveByIt) {
-    gvtest::LeftHandedPlay leftHanded;
+    gvtest::LeftHandForTheTest leftHand;
     start();
     const Vec2 waiting{768 + 800, 146}, supplyRest{768 - 360, 146};
     EXPECT_EQ(view->jug()->position(), waiting);

@@ -3,7 +3,7 @@
 #include "action/action.h"
 #include "activities/lollipop/lollipop_view.h"
 #include "autoplay/lollipop_autoplay.h"
-#include "../support/left_handed.h"
+#include "../support/left_hand.h"
 #include "../support/level_tour.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_F(LollipopTour, EveryViewAtItsMoments) {
 // Played for a left hand: the ingredients on the other side of the bowl, the bowl and
 // the places where they pour unmoved.
 TEST_F(LollipopTour, LeftHandedWithTheIngredientsInTheHand) {
-    gvtest::LeftHandedPlay leftHanded;
+    gvtest::LeftHandForTheTest leftHand;
     run(LollipopView::createScene());
     auto view = [this] { return v(); };
     // Past the middle of the way from the ingredient's place to where it pours (the drag

@@ -8,7 +8,7 @@
 #include "scene/particle_system.h"
 #include "screens/loading_screen.h"
 #include "../support/game_test.h"
-#include "../support/left_handed.h"
+#include "../support/left_hand.h"
 
 namespace {
 
@@ -310,7 +310,7 @@ TEST_F(Lollipop, DecorationsReplaceEachOtherAndTheEndingComesOnce) {
 // come in from the other edge; dragged from there to the same places they pour into the
 // same bowl. The moulds' cream and the decoration's rows, which span the width, stay.
 TEST_F(Lollipop, LeftHandedTheIngredientsComeFromTheOtherSideAndPourIntoTheSameBowl) {
-    gvtest::LeftHandedPlay leftHanded;
+    gvtest::LeftHandForTheTest leftHand;
     start();
     const struct {
         const char* what;

@@ -6,7 +6,7 @@
 #include "gfx/screenshot.h"
 #include "nailsalon_fixture.h"
 #include "../support/drawn.h"
-#include "../support/left_handed.h"
+#include "../support/left_hand.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, NailSalonTour, ::testing::Values(1));
 // Played for a left hand: the side list, the bottles and the brush on the other side,
 // the hand and its nails where they always are.
 TEST_F(NailSalonDraw, LeftHandedThePaintingWithTheBrushInUse) {
-    gvtest::LeftHandedPlay leftHanded;
+    gvtest::LeftHandForTheTest leftHand;
     WhichCharacter = 1;
     start(2);
     playShooting({

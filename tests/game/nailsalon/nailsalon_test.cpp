@@ -2,7 +2,7 @@
 // offsets, thresholds and waits are the level's own numbers, written here.
 #include "common/hand_indication.h"
 #include "nailsalon_fixture.h"
-#include "../support/left_handed.h"
+#include "../support/left_hand.h"
 #include "screens/level_select.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_F(NailSalon, TheDoneButtonWaitsForPaintThenADesign) {
 // screen's centre line (x' = 768 - x) and come in from the other edge; a colour chosen and
 // painted there lands on the same nails, and no image is flipped.
 TEST_F(NailSalon, LeftHandedThePaintingToolsStandMirroredAndPaintTheSameNails) {
-    gvtest::LeftHandedPlay leftHanded;
+    gvtest::LeftHandForTheTest leftHand;
     start(2);
     // Waiting 1000 beyond the other edge: bottles and brush at (1296, 31), (1451, 21),
     // (1615, 724) mirrored, the side list at (-927, 332) mirrored.
