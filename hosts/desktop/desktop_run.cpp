@@ -148,6 +148,10 @@ private:
     std::vector<double> longestFrames_;  // seconds, by the number of scene changes before it
     // The same over each scene's first kEnteringFrames frames: what opening it costs.
     std::vector<double> longestEntering_;
+    // And in processor time of this thread, which other programs loading the machine
+    // barely change (the software rasteriser's drawing counts when it runs on this thread:
+    // LP_NUM_THREADS=0).
+    std::vector<double> longestEnteringCpu_;
     std::vector<int> framesInScene_;
 };
 
@@ -178,6 +182,10 @@ int DesktopRun::run() {
     std::string entering;
     for (const double seconds : longestEntering_) entering += engine::log::format(" %.0f", seconds * 1000);
     engine::log::info("longest of the first %d frames of each scene in turn, ms:%s", kEnteringFrames, entering.c_str());
+    std::string enteringCpu;
+    for (const double seconds : longestEnteringCpu_) enteringCpu += engine::log::format(" %.0f", seconds * 1000);
+    engine::log::info("longest of the first %d frames of each scene in turn, processor ms:%s", kEnteringFrames,
+                      enteringCpu.c_str());
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -275,6 +283,7 @@ void DesktopRun::loop() {
     engine::Director& director = engine::Director::shared();
     while (!quit_) {
         const double frameStart = engine::Clock::nowSeconds();
+        const double cpuStart = engine::Clock::threadCpuSeconds();
         const int errorsBefore = logGate_.errors();
 
         window_->pollEvents(events_);
@@ -303,6 +312,7 @@ void DesktopRun::loop() {
         }
 
         const double workEnd = engine::Clock::nowSeconds();
+        const double cpuUsed = engine::Clock::threadCpuSeconds() - cpuStart;
         double frameEnd = workEnd;
         // Where vsync does not hold the swap, the loop must not spin faster than the game
         // runs.
@@ -317,10 +327,13 @@ void DesktopRun::loop() {
         longestFrames_[scene] = std::max(longestFrames_[scene], workEnd - frameStart);
         if (longestEntering_.size() <= scene) {
             longestEntering_.resize(scene + 1, 0.0);
+            longestEnteringCpu_.resize(scene + 1, 0.0);
             framesInScene_.resize(scene + 1, 0);
         }
-        if (framesInScene_[scene]++ < kEnteringFrames)
+        if (framesInScene_[scene]++ < kEnteringFrames) {
             longestEntering_[scene] = std::max(longestEntering_[scene], workEnd - frameStart);
+            longestEnteringCpu_[scene] = std::max(longestEnteringCpu_[scene], cpuUsed);
+        }
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());
     }
