@@ -56,7 +56,14 @@ LoadingScreen::LoadingScreen() {
         BridgeClass::Hide_Banner_Ad();
         BridgeClass::Show_Box_Ad();
         Scheduler::shared().scheduleOnce(this, kOpenLevelsKey, [this](float) { OpenLevels(); }, L::kLoadingSeconds);
-        if (findLevel(whichLevel)) prefetch_ = TextureCache::shared().prefetch(levelImages(whichLevel));
+        if (findLevel(whichLevel)) {
+            prefetch_ = TextureCache::shared().prefetch(levelImages(whichLevel));
+            // Not while the screen before is still fading out: its frames are the heavy ones.
+            Scheduler::shared().scheduleUpdate(this, [this](float) {
+                if (!Director::shared().isInTransition())
+                    TextureCache::shared().uploadPrefetched(prefetch_, L::kUploadBytesPerFrame);
+            });
+        }
     } else {
         Scheduler::shared().scheduleOnce(this, kGoToMainKey, [this](float) { GoToMain(); }, L::kLoadingSeconds);
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Nodes and timings of the loading screen.
+#include <cstddef>
+
 #include "base/geometry.h"
 
 namespace loading_screen_layout {
@@ -42,5 +44,8 @@ inline constexpr LevelImages kLevelImageFolders[] = {
 inline constexpr const char* kSharedImageFolders[] = {"images/shared", "particles/textures"};
 // The asset pipeline's index of images by folder: "folder<TAB>name" lines.
 inline constexpr const char* kImageFolderIndex = "image_folders.txt";
+// Pixels of decoded images made into textures each frame while the bar fills, so that
+// building the level uploads (almost) nothing: a few milliseconds a frame.
+inline constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 
 }  // namespace loading_screen_layout
