@@ -97,6 +97,11 @@ std::vector<std::string> LoadingScreen::levelImages(int level) {
         if (std::find(folders.begin(), folders.end(), entry.substr(0, tab)) != folders.end())
             names.emplace_back(entry.substr(tab + 1));
     }
+    for (const L::BorrowedImages& borrowed : L::kBorrowedImages) {
+        if (borrowed.level != level) continue;
+        if (borrowed.count == 0) names.emplace_back(borrowed.image);
+        for (std::string& name : numberedImages(borrowed.image, borrowed.count)) names.push_back(std::move(name));
+    }
     return names;
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -23,6 +25,17 @@
 namespace {
 
 using engine::Director;
+
+// Images placed elsewhere in the atlas pages (made in another order) are sampled at
+// coordinates rounded differently: a colour may differ by this much at their edges.
+constexpr int kRounding = 2;
+
+int largestDifference(const engine::Image& a, const engine::Image& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return largest;
+}
 
 // What becomes of the level's images decoded ahead.
 enum class Ahead { Kept, DroppedAfterUploads, DroppedAtOnce };
@@ -92,17 +105,26 @@ TEST_F(LevelEntryDraw, ALevelOpensTheSameWhateverBecameOfItsImagesDecodedAhead) 
         const Entered kept = enter(level, Ahead::Kept);
         ASSERT_FALSE(kept.picture.empty());
         EXPECT_EQ(spritesWithoutPixels(), 0);
-        EXPECT_EQ(kept.decodedWhileOpening, 0) << "every image the level opens with was decoded ahead";
         for (const Ahead dropped : {Ahead::DroppedAfterUploads, Ahead::DroppedAtOnce}) {
             const Entered again = enter(level, dropped);
             ASSERT_EQ(again.picture.width, kept.picture.width);
             ASSERT_EQ(again.picture.height, kept.picture.height);
-            EXPECT_TRUE(again.picture.pixels == kept.picture.pixels) << "dropped " << int(dropped);
+            EXPECT_LE(largestDifference(again.picture, kept.picture), kRounding) << "dropped " << int(dropped);
             EXPECT_EQ(spritesWithoutPixels(), 0);
         }
         EXPECT_GT(enter(level, Ahead::DroppedAtOnce).decodedWhileOpening, 0) << "dropped, they are decoded as the level is built";
         EXPECT_TRUE(engine::Files::shared().missingAssets().empty());
         for (const std::string& line : logLines) EXPECT_EQ(line.find("cannot decode"), std::string::npos) << line;
+    }
+}
+
+// The images a level opens with, those it borrows from other levels' folders included,
+// are all decoded ahead: building it decodes nothing.
+TEST_F(LevelEntryDraw, EveryLevelOpensWithItsImagesDecodedAhead) {
+    for (const LevelEntry& level : levels()) {
+        const Entered entered = enter(level.level, Ahead::Kept);
+        EXPECT_FALSE(entered.picture.empty()) << level.name;
+        EXPECT_EQ(entered.decodedWhileOpening, 0) << level.name;
     }
 }
 
