@@ -72,6 +72,6 @@ inline constexpr BorrowedImages kBorrowedImages[] = {
 inline constexpr const char* kImageFolderIndex = "image_folders.txt";
 // Pixels of decoded images made into textures each frame while the bar fills, so that
 // building the level uploads (almost) nothing: a few milliseconds a frame.
-inline constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+inline constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
 
 }  // namespace loading_screen_layout
