@@ -157,6 +157,7 @@ TEST_F(TextureCacheTest, ImagesUploadedAheadAreTheOnesGetGivesAndStayUntilThePre
     // One image at least a call, however small the allowance; then the rest.
     const std::size_t first = cache.uploadPrefetched(prefetch, 1);
     EXPECT_GT(first, 0u);
+    EXPECT_LT(first, kAll) << "one image, not every one";
     EXPECT_EQ(cache.prefetchedBytes(), kAll - first);
     EXPECT_EQ(cache.uploadPrefetched(prefetch, kAll), kAll - first);
     EXPECT_EQ(cache.prefetchedBytes(), 0u);
