@@ -146,12 +146,13 @@ TEST_F(TextureCacheTest, APrefetchDroppedBeforeUseLeavesNothing) {
 TEST_F(TextureCacheTest, ImagesUploadedAheadAreTheOnesGetGivesAndStayUntilThePrefetchGoes) {
     TextureCache& cache = TextureCache::shared();
     put("small.png", 16);
+    put("untaken.png", 32);
     put("big.png", 600);  // too big for the atlas: a texture of its own
     put("dense.png", 10);
     put("2x/dense.png", 20);
     cache.setDensity(2);
-    ImagePrefetch prefetch = cache.prefetch({"small.png", "big.png", "dense.png"});
-    constexpr std::size_t kAll = (16 * 16 + 600 * 600 + 20 * 20) * 4;
+    ImagePrefetch prefetch = cache.prefetch({"small.png", "untaken.png", "big.png", "dense.png"});
+    constexpr std::size_t kAll = (16 * 16 + 32 * 32 + 600 * 600 + 20 * 20) * 4;
     ASSERT_TRUE(eventually([&] { return cache.prefetchedBytes() == kAll; })) << cache.prefetchedBytes();
 
     // One image at least a call, however small the allowance; then the rest.
@@ -180,12 +181,14 @@ TEST_F(TextureCacheTest, ImagesUploadedAheadAreTheOnesGetGivesAndStayUntilThePre
     EXPECT_EQ(renderCounters().decodeSeconds, decodedBefore);
     EXPECT_EQ(renderCounters().uploadSeconds, uploadedBefore) << "get() made no texture of its own";
 
-    // Once the prefetch is dropped they are the cache's like any other: the budget may free them.
-    std::weak_ptr<const Texture> weakSmall = small;
+    // Once the prefetch is dropped, what no screen took is the cache's like any image of a
+    // screen that has gone: kept within the budget (a later step may still ask for it).
     const Texture* const bigAddress = big.get();
     prefetch.cancel();
-    EXPECT_EQ(cache.get("big.png").get(), bigAddress);
-    EXPECT_EQ(cache.unusedBytes(), 0) << "still held here";
+    EXPECT_EQ(cache.unusedBytes(), 32 * 32 * 4) << "untaken.png";
+    cache.trimUnused(0);
+    EXPECT_EQ(cache.unusedBytes(), 0);
+    EXPECT_EQ(cache.get("big.png").get(), bigAddress) << "an image in use stays";
 }
 
 // Only what the worker has decoded by then is made: files still queued stay the worker's
