@@ -1,6 +1,7 @@
 #include "desktop_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,6 +95,28 @@ bool makeFolders(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// What the process holds in memory now and the most it has held, in KiB, as the kernel
+// counts them; 0 where it does not say.
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakResidentKiB() {
+    long peak = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+        std::fclose(status);
+    }
+    return peak;
+}
+
 bool isFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -149,6 +172,7 @@ private:
     // The same over each scene's first kEnteringFrames frames: what opening it costs.
     std::vector<double> longestEntering_;
     std::vector<int> framesInScene_;
+    std::vector<long> residentKiB_;  // the most at any frame's end, by scene like the above
 };
 
 DesktopRun::~DesktopRun() {
@@ -178,6 +202,10 @@ int DesktopRun::run() {
     std::string entering;
     for (const double seconds : longestEntering_) entering += engine::log::format(" %.0f", seconds * 1000);
     engine::log::info("longest of the first %d frames of each scene in turn, ms:%s", kEnteringFrames, entering.c_str());
+    std::string resident;
+    for (const long kib : residentKiB_) resident += engine::log::format(" %ld", (kib + 512) / 1024);
+    engine::log::info("most resident at a frame's end in each scene in turn, MB:%s", resident.c_str());
+    engine::log::info("peak resident: %ld MB", (peakResidentKiB() + 512) / 1024);
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -319,6 +347,8 @@ void DesktopRun::loop() {
             longestEntering_.resize(scene + 1, 0.0);
             framesInScene_.resize(scene + 1, 0);
         }
+        if (residentKiB_.size() <= scene) residentKiB_.resize(scene + 1, 0);
+        residentKiB_[scene] = std::max(residentKiB_[scene], residentKiB());
         if (framesInScene_[scene]++ < kEnteringFrames)
             longestEntering_[scene] = std::max(longestEntering_[scene], workEnd - frameStart);
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
