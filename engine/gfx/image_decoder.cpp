@@ -70,6 +70,14 @@ void ImageDecoder::cancel(std::uint64_t batch) {
     wake_.notify_one();
 }
 
+void ImageDecoder::setHeldLimit(std::size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        heldLimit_ = bytes;
+    }
+    wake_.notify_one();
+}
+
 std::size_t ImageDecoder::heldBytes() const {
     std::lock_guard lock(mutex_);
     return heldBytes_;

@@ -58,6 +58,8 @@ public:
     // Drops the batch's queued files and unclaimed results.
     void cancel(std::uint64_t batch);
 
+    // A new limit for the pixels held; a higher one lets a waiting worker go on.
+    void setHeldLimit(std::size_t bytes);
     // Decoded pixels waiting to be taken, in bytes; files still queued.
     std::size_t heldBytes() const;
     std::size_t queued() const;
@@ -79,7 +81,7 @@ private:
     std::deque<Job> queue_;
     std::map<std::string, Result, std::less<>> results_;
     std::size_t heldBytes_ = 0;  // pixels in results_
-    const std::size_t heldLimit_;
+    std::size_t heldLimit_;
     std::optional<Job> current_;  // being decoded, outside the lock
     bool currentCancelled_ = false;
     std::uint64_t lastBatch_ = 0;

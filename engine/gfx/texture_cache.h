@@ -54,6 +54,7 @@ private:
 
 class TextureCache {
 public:
+    TextureCache();
     static TextureCache& shared();
 
     TexturePtr get(const std::string& assetName);
@@ -80,8 +81,11 @@ public:
     // are missing (get() reports those), are left out. Without a GL context there is
     // nothing to decode (sizes come from headers), so nothing is queued.
     [[nodiscard]] ImagePrefetch prefetch(const std::vector<std::string>& assetNames);
-    // Decoded pixels waiting for their get(), in bytes.
+    // Decoded pixels waiting for their get(), in bytes. The worker decodes no further while
+    // they pass prefetchHeldLimit(), which grows with the set's pixels; names asked for
+    // before their turn are loaded by get() itself.
     std::size_t prefetchedBytes() const { return decoder_.heldBytes(); }
+    std::size_t prefetchHeldLimit() const;
     // Entries held, missing names included.
     std::size_t size() const { return entries_.size(); }
 
