@@ -17,8 +17,10 @@ namespace engine {
 
 namespace {
 // What the image cache may keep of scenes that have gone, beside the running scene's
-// own images (a phone's share of memory).
-constexpr std::int64_t kUnusedTextureBudgetBytes = 32ll * 1024 * 1024;
+// own images (a phone's share of memory): about one screen's worth, so that going back
+// a screen is instant, while a level's loading screen, which decodes the next level's
+// images, does not also carry most of the last level's.
+constexpr std::int64_t kUnusedTextureBudgetBytes = 16ll * 1024 * 1024;
 // The same for decoded sound effects: a screen's taps, praise words and tool sounds.
 constexpr std::size_t kUnusedSoundBudgetBytes = 4u * 1024 * 1024;
 }  // namespace
