@@ -86,6 +86,8 @@ public:
     // before their turn are loaded by get() itself.
     std::size_t prefetchedBytes() const { return decoder_.heldBytes(); }
     std::size_t prefetchHeldLimit() const;
+    // Files waiting for the worker.
+    std::size_t prefetchQueued() const { return decoder_.queued(); }
     // Entries held, missing names included.
     std::size_t size() const { return entries_.size(); }
 
