@@ -6,6 +6,7 @@
 // Sounds are named like every other asset ("FruteTap.mp3"); a missing or undecodable
 // sound plays nothing.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,12 @@ public:
     // Effects playing now, loops included: a loop that its screen never stopped plays on
     // after the screen is gone (leak checks).
     virtual int playingEffectCount() const { return 0; }
+    // Frees decoded effects that are not playing, least recently played first, until those
+    // left hold at most keepBytes; a freed one is decoded again when next played. Where the
+    // platform decodes and keeps the sounds itself this does nothing.
+    virtual void trimUnusedEffects(std::size_t keepBytes) { (void)keepBytes; }
+    // Decoded effect samples held, in bytes.
+    virtual std::size_t effectBytes() const { return 0; }
 };
 
 Audio& audio();

@@ -1,8 +1,11 @@
 #include "audio/mixer_audio.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -94,7 +97,10 @@ bool MixerAudio::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_Paus
 
 Mix_Chunk* MixerAudio::effect(const std::string& name) {
     auto cached = effects_.find(name);
-    if (cached != effects_.end()) return cached->second.get();
+    if (cached != effects_.end()) {
+        cached->second.lastUse = ++uses_;
+        return cached->second.chunk.get();
+    }
 
     Chunk chunk;
     if (std::optional<std::vector<std::uint8_t>> bytes = Files::shared().readAsset(name, kMaxEffectFileBytes)) {
@@ -102,7 +108,32 @@ Mix_Chunk* MixerAudio::effect(const std::string& name) {
         chunk.reset(stream ? Mix_LoadWAV_RW(stream, 1) : nullptr);
         if (!chunk) log::warn("cannot decode sound %s: %s", name.c_str(), Mix_GetError());
     }
-    return effects_.emplace(name, std::move(chunk)).first->second.get();
+    return effects_.emplace(name, Effect{std::move(chunk), ++uses_}).first->second.chunk.get();
+}
+
+std::size_t MixerAudio::effectBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, effect] : effects_)
+        if (effect.chunk) bytes += effect.chunk->alen;
+    return bytes;
+}
+
+void MixerAudio::trimUnusedEffects(std::size_t keepBytes) {
+    std::size_t bytes = effectBytes();
+    if (bytes <= keepBytes) return;
+    std::set<const Mix_Chunk*> playing;
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (Mix_Playing(channel)) playing.insert(Mix_GetChunk(channel));
+    std::vector<std::pair<std::uint64_t, std::string>> byAge;
+    for (const auto& [name, effect] : effects_)
+        if (effect.chunk && !playing.contains(effect.chunk.get())) byAge.emplace_back(effect.lastUse, name);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [lastUse, name] : byAge) {
+        if (bytes <= keepBytes) break;
+        const auto it = effects_.find(name);
+        bytes -= it->second.chunk->alen;
+        effects_.erase(it);
+    }
 }
 
 void MixerAudio::preloadEffect(const std::string& name) { effect(name); }

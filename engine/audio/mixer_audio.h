@@ -1,6 +1,7 @@
 #pragma once
-// Audio on SDL_mixer: the music streams from its file, effects are decoded once into
-// memory and kept by name, and each playing effect has a mixer channel of its own.
+// Audio on SDL_mixer: the music streams from its file, effects are decoded into memory
+// and kept by name until trimUnusedEffects() lets them go, and each playing effect has a
+// mixer channel of its own.
 //
 // Sounds are found through Files::shared(). A sound that is missing or does not decode
 // is remembered as such and plays nothing, without another report. An effect file larger
@@ -51,6 +52,8 @@ public:
     void setEffectsVolume(float volume) override;
     void preloadEffect(const std::string& name) override;
     int playingEffectCount() const override;
+    void trimUnusedEffects(std::size_t keepBytes) override;
+    std::size_t effectBytes() const override;
 
 private:
     struct ChunkDeleter {
@@ -62,7 +65,12 @@ private:
     Mix_Chunk* effect(const std::string& name);   // null when it cannot play
     void unloadMusic();
 
-    std::unordered_map<std::string, Chunk> effects_;   // null entries: missing or undecodable
+    struct Effect {
+        Chunk chunk;  // null: missing or undecodable, kept so that it is reported once
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, Effect> effects_;
+    std::uint64_t uses_ = 0;
     std::array<unsigned, kChannels> channelEffect_{};  // the id last started on each channel
     unsigned lastEffectId_ = 0;
 

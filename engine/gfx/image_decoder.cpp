@@ -5,6 +5,11 @@
 #include "gfx/asset_io.h"
 
 namespace engine {
+namespace {
+
+std::size_t bytesOf(const DecodedImage& decoded) { return decoded.image ? decoded.image->pixels.size() : 0; }
+
+}  // namespace
 
 ImageDecoder::~ImageDecoder() {
     {
@@ -45,14 +50,32 @@ std::optional<DecodedImage> ImageDecoder::take(const std::string& name) {
     if (it == results_.end()) return std::nullopt;
     DecodedImage decoded = std::move(it->second.decoded);
     results_.erase(it);
+    heldBytes_ -= bytesOf(decoded);
+    lock.unlock();
+    wake_.notify_one();  // room for the next file
     return decoded;
 }
 
 void ImageDecoder::cancel(std::uint64_t batch) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(queue_, [&](const Job& job) { return job.batch == batch; });
-    std::erase_if(results_, [&](const auto& kv) { return kv.second.batch == batch; });
-    if (current_ && current_->batch == batch) currentCancelled_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(queue_, [&](const Job& job) { return job.batch == batch; });
+        std::erase_if(results_, [&](const auto& kv) {
+            if (kv.second.batch != batch) return false;
+            heldBytes_ -= bytesOf(kv.second.decoded);
+            return true;
+        });
+        if (current_ && current_->batch == batch) currentCancelled_ = true;
+    }
+    wake_.notify_one();
+}
+
+void ImageDecoder::setHeldLimit(std::size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        heldLimit_ = bytes;
+    }
+    wake_.notify_one();
 }
 
 std::vector<std::string> ImageDecoder::decodedNames(std::uint64_t batch) const {
@@ -65,10 +88,7 @@ std::vector<std::string> ImageDecoder::decodedNames(std::uint64_t batch) const {
 
 std::size_t ImageDecoder::heldBytes() const {
     std::lock_guard lock(mutex_);
-    std::size_t bytes = 0;
-    for (const auto& [name, result] : results_)
-        if (result.decoded.image) bytes += result.decoded.image->pixels.size();
-    return bytes;
+    return heldBytes_;
 }
 
 std::size_t ImageDecoder::queued() const {
@@ -84,7 +104,7 @@ std::size_t ImageDecoder::pending() const {
 void ImageDecoder::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && heldBytes_ < heldLimit_); });
         if (stopping_) return;
         current_ = std::move(queue_.front());
         queue_.pop_front();
@@ -97,7 +117,12 @@ void ImageDecoder::run() {
             decoded.image = decodePng(*bytes, &decoded.why);
 
         lock.lock();
-        if (!currentCancelled_) results_.insert_or_assign(current_->file.name, Result{std::move(decoded), current_->batch});
+        if (!currentCancelled_) {
+            heldBytes_ += bytesOf(decoded);
+            Result& result = results_[current_->file.name];
+            heldBytes_ -= bytesOf(result.decoded);
+            result = {std::move(decoded), current_->batch};
+        }
         current_.reset();
         done_.notify_all();
     }

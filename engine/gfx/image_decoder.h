@@ -10,8 +10,13 @@
 //
 // Every request belongs to a batch; cancelling the batch drops its queued files and its
 // results, and a file of it being decoded at that moment is dropped when it is done.
+//
+// Decoded pixels wait in memory until they are taken, so the worker holds at most
+// heldLimitBytes of them: past it, it waits for a take() or a cancel() before it decodes
+// the next file (one image may take it over the limit).
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -37,7 +42,7 @@ public:
         std::string path;
     };
 
-    ImageDecoder() = default;
+    explicit ImageDecoder(std::size_t heldLimitBytes = SIZE_MAX) : heldLimit_(heldLimitBytes) {}
     ~ImageDecoder();  // stops the worker; what it held is freed
     ImageDecoder(const ImageDecoder&) = delete;
     ImageDecoder& operator=(const ImageDecoder&) = delete;
@@ -56,6 +61,8 @@ public:
     // without waiting; files that could not be used are left for whoever asks for them.
     std::vector<std::string> decodedNames(std::uint64_t batch) const;
 
+    // A new limit for the pixels held; a higher one lets a waiting worker go on.
+    void setHeldLimit(std::size_t bytes);
     // Decoded pixels waiting to be taken, in bytes; files still queued.
     std::size_t heldBytes() const;
     std::size_t queued() const;
@@ -78,6 +85,8 @@ private:
     std::condition_variable done_;  // a file finished
     std::deque<Job> queue_;
     std::map<std::string, Result, std::less<>> results_;
+    std::size_t heldBytes_ = 0;  // pixels in results_
+    std::size_t heldLimit_;
     std::optional<Job> current_;  // being decoded, outside the lock
     bool currentCancelled_ = false;
     std::uint64_t lastBatch_ = 0;

@@ -16,6 +16,10 @@ constexpr std::string_view kDenseSet = "2x/";
 // Up to this density the 1x images are drawn; above it they would be magnified,
 // and the 2x ones, shrunk by less than half, stay sharp.
 constexpr float kMaxDensityFor1x = 1.05f;
+// Pixels decoded ahead that may wait for their get() at once, for 1x images (a 2x image
+// has four times the pixels, so the 2x set gets four times the room): more than a level
+// asks for as it is built, far less than whole folders.
+constexpr std::size_t kPrefetchHeldBytesAt1x = 32u * 1024 * 1024;
 
 } // namespace
 
@@ -23,6 +27,8 @@ TextureCache &TextureCache::shared() {
   static TextureCache cache;
   return cache;
 }
+
+TextureCache::TextureCache() : decoder_(kPrefetchHeldBytesAt1x) {}
 
 TexturePtr TextureCache::get(const std::string &assetName) {
   const bool withGL = gl::hasContext();
@@ -140,6 +146,11 @@ ImagePrefetch &ImagePrefetch::operator=(ImagePrefetch &&other) noexcept {
 void TextureCache::setDensity(float pixelsPerPoint) {
   density_ =
       std::isfinite(pixelsPerPoint) && pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+  decoder_.setHeldLimit(prefetchHeldLimit());
+}
+
+std::size_t TextureCache::prefetchHeldLimit() const {
+  return kPrefetchHeldBytesAt1x * static_cast<std::size_t>(artScale() * artScale());
 }
 
 int TextureCache::artScale() const {

@@ -58,6 +58,7 @@ private:
 
 class TextureCache {
 public:
+    TextureCache();
     static TextureCache& shared();
 
     TexturePtr get(const std::string& assetName);
@@ -91,10 +92,15 @@ public:
     // frame that builds the next. The prefetch holds them until it is dropped. Returns the
     // pixel bytes uploaded.
     std::size_t uploadPrefetched(ImagePrefetch& prefetch, std::size_t maxBytes);
-    // Decoded pixels waiting for their get(), in bytes.
-    std::size_t prefetchedBytes() const { return decoder_.heldBytes(); }
     // Images still to be decoded by the worker: 0 once it has caught up.
     std::size_t prefetchPending() const { return decoder_.pending(); }
+    // Decoded pixels waiting for their get(), in bytes. The worker decodes no further while
+    // they pass prefetchHeldLimit(), which grows with the set's pixels; names asked for
+    // before their turn are loaded by get() itself.
+    std::size_t prefetchedBytes() const { return decoder_.heldBytes(); }
+    std::size_t prefetchHeldLimit() const;
+    // Files waiting for the worker.
+    std::size_t prefetchQueued() const { return decoder_.queued(); }
     // Entries held, missing names included.
     std::size_t size() const { return entries_.size(); }
 

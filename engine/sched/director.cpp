@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "action/action.h"
+#include "audio/audio.h"
 #include "gfx/counters.h"
 #include "gfx/render_context.h"
 #include "gfx/render_target.h"
@@ -16,8 +17,12 @@ namespace engine {
 
 namespace {
 // What the image cache may keep of scenes that have gone, beside the running scene's
-// own images (a phone's share of memory).
-constexpr std::int64_t kUnusedTextureBudgetBytes = 32ll * 1024 * 1024;
+// own images (a phone's share of memory): about one screen's worth, so that going back
+// a screen is instant, while a level's loading screen, which decodes the next level's
+// images, does not also carry most of the last level's.
+constexpr std::int64_t kUnusedTextureBudgetBytes = 16ll * 1024 * 1024;
+// The same for decoded sound effects: a screen's taps, praise words and tool sounds.
+constexpr std::size_t kUnusedSoundBudgetBytes = 4u * 1024 * 1024;
 }  // namespace
 
 Director& Director::shared() {
@@ -118,12 +123,13 @@ void Director::step(double dt) {
     }
     applyPending();
     Node::collectGarbage();
-    // Images only the cache still holds belonged to scenes that have gone. Keeping them
-    // makes going back to a screen instant; past the budget the oldest are freed, so
-    // memory stays bounded however many screens are visited.
+    // Images only the cache still holds, and sounds not playing, belonged to scenes that
+    // have gone. Keeping them makes going back to a screen instant; past the budgets the
+    // oldest are freed, so memory stays bounded however many screens are visited.
     if (sceneDropped_) {
         sceneDropped_ = false;
         TextureCache::shared().trimUnused(kUnusedTextureBudgetBytes);
+        audio().trimUnusedEffects(kUnusedSoundBudgetBytes);
     }
 }
 

@@ -111,6 +111,9 @@ void LoadingScreen::OpenLevels() {
     if (const LevelEntry* level = findLevel(whichLevel)) {
         leaveScreen(this, level->createScene, Transition::crossFade(L::kTransitionSeconds));
     }
+    // The level has taken what it was built with; the rest would only wait through the
+    // cross-fade beside the level's own textures.
+    prefetch_.cancel();
 }
 
 void LoadingScreen::GoToMain() {

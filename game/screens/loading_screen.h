@@ -31,7 +31,7 @@ public:
 
 private:
     engine::ProgressBar* bar_ = nullptr;
-    // The level's images, decoding while the bar fills; what the level did not take is
-    // dropped with this screen.
+    // The level's images, decoding while the bar fills; what the level did not take as
+    // it was built is dropped then.
     engine::ImagePrefetch prefetch_;
 };

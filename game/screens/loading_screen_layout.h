@@ -35,7 +35,8 @@ inline constexpr double kLoadingSeconds = 4.5;
 inline constexpr double kTransitionSeconds = 1.0;
 
 // Where each level's images are drawn (folders of the asset sources), decoded ahead
-// while this screen runs; every level draws from the shared folders too.
+// while this screen runs; every level draws from the shared folders too. The mini-games
+// open on their hub: each game's images load when that game opens.
 struct LevelImages {
     int level;
     const char* folder;
@@ -43,7 +44,7 @@ struct LevelImages {
 inline constexpr LevelImages kLevelImageFolders[] = {
     {1, "images/spa"},     {2, "images/backspa"},  {3, "images/makeup"},
     {4, "images/dressup"}, {5, "images/nailsalon"}, {6, "images/pumpkin"},
-    {7, "images/lollipop"}, {8, "images/cocktail"}, {9, "images/minigames"},
+    {7, "images/lollipop"}, {8, "images/cocktail"}, {9, "images/minigames/hub"},
 };
 inline constexpr const char* kSharedImageFolders[] = {"images/shared", "particles/textures"};
 // Images a level draws from another level's folder, decoded ahead with its own: one name,

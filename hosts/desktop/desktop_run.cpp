@@ -1,6 +1,7 @@
 #include "desktop_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -95,6 +96,28 @@ bool makeFolders(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// What the process holds in memory now and the most it has held, in KiB, as the kernel
+// counts them; 0 where it does not say.
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakResidentKiB() {
+    long peak = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+        std::fclose(status);
+    }
+    return peak;
+}
+
 bool isFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -158,6 +181,7 @@ private:
         // barely change (the software rasteriser's drawing counts when it runs on this
         // thread: LP_NUM_THREADS=0).
         double longestEnteringCpu = 0;
+        long mostResidentKiB = 0;    // at any frame's end
     };
     std::vector<ScreenFrames> screenFrames_;
     std::optional<std::size_t> currentScreen_;  // of screenFrames_
@@ -186,10 +210,11 @@ int DesktopRun::run() {
                       real, static_cast<unsigned long long>(director.frames()),
                       static_cast<unsigned long long>(director.sceneChanges()));
     for (const ScreenFrames& s : screenFrames_)
-        engine::log::info(
-            "%s: entered %d time(s), longest frame %.0f ms, longest of the first %d frames %.0f ms (processor %.0f ms)",
-            s.screen.c_str(), s.entered, s.longest * 1000, kEnteringFrames, s.longestEntering * 1000,
-            s.longestEnteringCpu * 1000);
+        engine::log::info("%s: entered %d time(s), longest frame %.0f ms, longest of the first %d frames %.0f ms "
+                          "(processor %.0f ms), most resident %ld MB",
+                          s.screen.c_str(), s.entered, s.longest * 1000, kEnteringFrames, s.longestEntering * 1000,
+                          s.longestEnteringCpu * 1000, (s.mostResidentKiB + 512) / 1024);
+    engine::log::info("peak resident: %ld MB", (peakResidentKiB() + 512) / 1024);
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -333,6 +358,7 @@ void DesktopRun::loop() {
                 frames.longestEntering = std::max(frames.longestEntering, workEnd - frameStart);
                 frames.longestEnteringCpu = std::max(frames.longestEnteringCpu, cpuUsed);
             }
+            frames.mostResidentKiB = std::max(frames.mostResidentKiB, residentKiB());
         }
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());

@@ -1,5 +1,7 @@
 // The desktop program: stands in for the phone application that embeds the game.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -32,6 +34,9 @@ host::ParsedTouchScript loadTouchScript(const std::string& path) {
     return script;
 }
 
+// glibc's own default, which it then stops moving.
+constexpr int kOwnMappingFromBytes = 128 * 1024;
+
 void writeTraceLine(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -40,6 +45,12 @@ void writeTraceLine(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Decoded images, uploads and the software GL's textures are blocks of megabytes that
+    // come and go with every screen. glibc would raise its mmap threshold after the first
+    // such block is freed and serve the later ones from the heap, where freed space stays
+    // resident between live blocks; a fixed threshold keeps each one its own mapping,
+    // handed back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
     const std::string_view invoked = argc > 0 ? argv[0] : "gloamveil";
     const std::string_view program = invoked.substr(invoked.rfind('/') + 1);
     const host::ParsedOptions parsed = host::parseOptions(argc, argv);

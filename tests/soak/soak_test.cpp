@@ -92,7 +92,7 @@ long residentKiB() {
 // What a running game holds; at the main menu it must be the same every round.
 // The image cache's budget for images of gone screens, and more than any one screen's own
 // images.
-constexpr std::int64_t kTextureBudgetBytes = 32ll * 1024 * 1024;
+constexpr std::int64_t kTextureBudgetBytes = 16ll * 1024 * 1024;
 constexpr std::int64_t kLargestScreenBytes = 96ll * 1024 * 1024;
 
 struct Holdings {
@@ -314,7 +314,7 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
     for (; changes_ < std::uint64_t(wanted); ++rounds) {
         ASSERT_TRUE(round(rounds));
         // What the scenes hold comes back exactly; the image cache keeps what gone scenes
-        // left until the texture budget (32 MB) is passed, so which images stay depends on
+        // left until the texture budget (16 MB) is passed, so which images stay depends on
         // the order the levels were visited in: it must only stay bounded.
         Holdings home = Holdings::now();
         EXPECT_LE(home.textureBytes, kTextureBudgetBytes + kLargestScreenBytes) << "after round " << rounds;

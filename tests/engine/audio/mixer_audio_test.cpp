@@ -196,6 +196,34 @@ TEST_F(MixerAudioTest, APreloadedEffectPlaysFromMemory) {
     EXPECT_TRUE(Files::shared().missingAssets().empty());
 }
 
+// Decoded effects of screens that have gone are let go past a budget: never one that is
+// playing, the least recently played first; a freed one is decoded again when played.
+TEST_F(MixerAudioTest, TrimmingFreesEffectsThatAreNotPlayingLeastRecentlyPlayedFirst) {
+    mixer->preloadEffect("short.wav");
+    const std::size_t shortBytes = mixer->effectBytes();
+    mixer->preloadEffect("long.wav");
+    const std::size_t longBytes = mixer->effectBytes() - shortBytes;
+    ASSERT_NE(mixer->playEffect("tone.mp3", true), 0u);
+    const std::size_t toneBytes = mixer->effectBytes() - shortBytes - longBytes;
+    ASSERT_GT(shortBytes, 0u);
+    ASSERT_GT(longBytes, shortBytes) << "ten times as long";
+    ASSERT_GT(toneBytes, 0u);
+    ASSERT_NE(mixer->playEffect("short.wav"), 0u);  // now played after long.wav
+    ASSERT_TRUE(eventually([] { return playingChannels() == 1; }));
+
+    mixer->trimUnusedEffects(toneBytes + shortBytes);
+    EXPECT_EQ(mixer->effectBytes(), toneBytes + shortBytes) << "long.wav, played longest ago, goes first";
+    mixer->trimUnusedEffects(0);
+    EXPECT_EQ(mixer->effectBytes(), toneBytes) << "the playing loop stays";
+    EXPECT_EQ(playingChannels(), 1) << "and plays on";
+
+    EXPECT_NE(mixer->playEffect("long.wav"), 0u) << "a freed effect plays again";
+    EXPECT_EQ(mixer->effectBytes(), toneBytes + longBytes);
+    std::filesystem::remove(folder / "short.wav");
+    EXPECT_EQ(mixer->playEffect("short.wav"), 0u) << "short.wav was freed: only its file could give it now";
+    mixer->stopAllEffects();
+}
+
 TEST_F(MixerAudioTest, MusicLoopsPausesResumesAndStops) {
     mixer->setMusicVolume(0.1f);
     mixer->playMusic("tone.mp3", true);

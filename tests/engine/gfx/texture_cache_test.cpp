@@ -237,5 +237,34 @@ TEST(ImageDecoderTest, CancelledWhileDecodingKeepsNothing) {
     decoder.cancel(kept);
 }
 
+// Pixels decoded ahead wait in memory for their take(): past its limit the worker decodes
+// no further until some are taken or cancelled.
+TEST(ImageDecoderTest, HoldsNoMorePixelsThanItsLimitUntilSomeAreTaken) {
+    TempFolder folder;
+    constexpr std::size_t kImage = 300 * 300 * 4;
+    const std::vector<std::uint8_t> png = encodePng(Image(300, 300));
+    std::vector<ImageDecoder::Request> files;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "i" + std::to_string(i) + ".png";
+        gvtest::writeText(folder / name, std::string(png.begin(), png.end()));
+        files.push_back({name, folder / name});
+    }
+    ImageDecoder decoder(2 * kImage);
+    const std::uint64_t batch = decoder.request(files);
+    ASSERT_TRUE(eventually([&] { return decoder.heldBytes() == 2 * kImage; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time to decode more, if it would
+    EXPECT_EQ(decoder.heldBytes(), 2 * kImage);
+    EXPECT_EQ(decoder.queued(), 3u);
+
+    const auto first = decoder.take("i0.png");
+    ASSERT_TRUE(first && first->image);
+    ASSERT_TRUE(eventually([&] { return decoder.queued() == 2u && decoder.heldBytes() == 2 * kImage; }))
+        << "a take makes room for the next file";
+    decoder.cancel(batch);
+    EXPECT_EQ(decoder.heldBytes(), 0u);
+    EXPECT_EQ(decoder.queued(), 0u);
+    for (const auto& file : files) EXPECT_FALSE(decoder.take(file.name)) << file.name;
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "action/action.h"
+#include "audio/audio.h"
 #include "input/events.h"
 #include "sched/director.h"
 #include "sched/scheduler.h"
@@ -103,4 +108,52 @@ TEST(Director, OldSceneIsReleased) {
         EXPECT_EQ(EventDispatcher::shared().listenerCount(), 1u);
     }
     EXPECT_EQ(Node::liveCount(), before);
+}
+
+namespace {
+
+// Plays nothing; counts what it was asked to let go of.
+class TrimCountingAudio final : public Audio {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void stopMusic() override {}
+    void setMusicVolume(float) override {}
+    bool isMusicPlaying() const override { return false; }
+    unsigned playEffect(const std::string&, bool) override { return 1; }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    void preloadEffect(const std::string&) override {}
+    void trimUnusedEffects(std::size_t keepBytes) override { trims.push_back(keepBytes); }
+
+    std::vector<std::size_t> trims;
+};
+
+}  // namespace
+
+// The sounds a gone scene decoded are let go, past a 4 MB budget, once the scene is
+// dropped: at the end of its transition, not while it still shows.
+TEST(Director, AFinishedSceneChangeTrimsTheDecodedSoundsToTheirBudget) {
+    constexpr std::size_t kSoundBudgetBytes = 4u * 1024 * 1024;
+    testkit::Driver driver;
+    auto owned = std::make_unique<TrimCountingAudio>();
+    TrimCountingAudio& audio = *owned;
+    setAudio(std::move(owned));
+    Probe a, b, c;
+    Director::shared().runWithScene(makeScene(a));
+    driver.frames(2);
+    EXPECT_TRUE(audio.trims.empty()) << "nothing has gone yet";
+
+    Director::shared().replaceScene(makeScene(b), Transition::crossFade(1));
+    driver.advance(0.5);
+    EXPECT_TRUE(audio.trims.empty()) << "the outgoing scene still shows";
+    driver.advance(0.6);
+    EXPECT_EQ(audio.trims, std::vector<std::size_t>{kSoundBudgetBytes});
+
+    Director::shared().replaceScene(makeScene(c));
+    driver.frames(1);
+    EXPECT_EQ(audio.trims, (std::vector<std::size_t>{kSoundBudgetBytes, kSoundBudgetBytes}));
+    setAudio(nullptr);
 }

@@ -97,11 +97,15 @@ TEST_F(LoadingScreenTest, TheNextLevelsImagesComeFromItsFoldersInTheIndex) {
                       "images/spa\t\n"
                       "images/spa/deeper\tSpa_Not.png\n"
                       "particles/textures\tSpark.png\n"
+                      "images/minigames/colouring\tColorView_BG.png\n"
+                      "images/minigames/hub\tMG_LS_BG.png\n"
                       "images/spa\tSpa_Last.png");
     EXPECT_EQ(LoadingScreen::levelImages(1),
               (std::vector<std::string>{"menu.png", "Spa_Tub.png", "Spark.png", "Spa_Last.png"}));
     EXPECT_EQ(LoadingScreen::levelImages(2),
               (std::vector<std::string>{"BackSpa_BG1.png", "menu.png", "Spark.png"}));
+    // The mini-games open on their hub; each game loads its own images when it opens.
+    EXPECT_EQ(LoadingScreen::levelImages(9), (std::vector<std::string>{"menu.png", "Spark.png", "MG_LS_BG.png"}));
     EXPECT_TRUE(LoadingScreen::levelImages(10).empty());
 }
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/game_application.h"
 #include "app/game_state.h"
@@ -230,6 +232,27 @@ TEST_F(NavigationTour, FromLaunchThroughEveryNavigationScreen) {
     EXPECT_EQ(placementBreaches_, 0);
     EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
         << "missing: " << ::testing::PrintToString(engine::Files::shared().missingAssets());
+}
+
+// The first level's images decoded ahead while the bar fills: the level takes those it is
+// built with, and the rest are let go at once, not kept through the cross-fade beside the
+// level's own textures.
+TEST_F(NavigationTour, ALevelBuiltFromImagesDecodedAheadLeavesNoneWaiting) {
+    isMainScreen = 1;
+    whichLevel = 1;
+    WhichCharacter = 1;
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    Director::shared().runWithScene(LoadingScreen::createScene());
+    advance(0.1);
+    for (int i = 0; i < 1000 && cache.prefetchQueued() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(cache.prefetchQueued(), 0u) << "the worker did not finish";
+    // The other friends' faces are among the spa's images; the level does not draw them.
+    ASSERT_GT(cache.prefetchedBytes(), 0u);
+
+    advance(4.5);
+    ASSERT_EQ(screen<LoadingScreen>(), nullptr);
+    ASSERT_TRUE(Director::shared().isInTransition()) << "the cross-fade into the level runs";
+    EXPECT_EQ(cache.prefetchedBytes(), 0u);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ def make_tree(root: pathlib.Path) -> None:
         "images/parts/dot.svgpart": DOT_PART,
         "images/lamps/Lamp.family.toml": FAMILY,
         "images/lamps/lamp.svg.tmpl": LAMP_TEMPLATE,
+        "images/shapes/round/Ring.svg": TEXTURE_SVG,
         "particles/textures/Soft.svg": TEXTURE_SVG,
         "sounds/effects.toml": EFFECTS,
         "music/Tune.score.toml": SCORE,
@@ -85,10 +86,10 @@ def quiet(*_):
     pass
 
 
-EXPECTED_1X = ["Burst.plist", "Dot.png", "Glow.plist", "Lamp_1.png", "Lamp_2.png", "Soft.png", "Tap & Go 1.mp3",
-               "Tune.mp3"]
+EXPECTED_1X = ["Burst.plist", "Dot.png", "Glow.plist", "Lamp_1.png", "Lamp_2.png", "Ring.png", "Soft.png",
+               "Tap & Go 1.mp3", "Tune.mp3"]
 # Every image again at twice the pixels, for dense screens.
-EXPECTED = sorted(EXPECTED_1X + ["2x/Dot.png", "2x/Lamp_1.png", "2x/Lamp_2.png", "2x/Soft.png"])
+EXPECTED = sorted(EXPECTED_1X + ["2x/Dot.png", "2x/Lamp_1.png", "2x/Lamp_2.png", "2x/Ring.png", "2x/Soft.png"])
 
 
 class PipelineTest(unittest.TestCase):
@@ -108,10 +109,11 @@ class PipelineTest(unittest.TestCase):
         self.assertEqual(first.failed, [])
         self.assertEqual(first.built, EXPECTED)
         self.assertEqual((self.out / "manifest.txt").read_text().splitlines(), sorted(EXPECTED))
-        # Each 1x image by the folder its source is in, families and particle textures too.
+        # Each 1x image by the folder its source is in (a folder inside a folder kept apart),
+        # families and particle textures too.
         self.assertEqual((self.out / "image_folders.txt").read_text().splitlines(),
                          ["images/lamps\tLamp_1.png", "images/lamps\tLamp_2.png", "images/shapes\tDot.png",
-                          "particles/textures\tSoft.png"])
+                          "images/shapes/round\tRing.png", "particles/textures\tSoft.png"])
 
         self.assertEqual(self.build().built, [])
 
@@ -129,7 +131,7 @@ class PipelineTest(unittest.TestCase):
     def test_a_1x_build_makes_and_keeps_the_1x_set_alone(self):
         self.build()
         alone = self.build(scales=(1,))
-        self.assertEqual(alone.removed, ["2x/Dot.png", "2x/Lamp_1.png", "2x/Lamp_2.png", "2x/Soft.png"])
+        self.assertEqual(alone.removed, ["2x/Dot.png", "2x/Lamp_1.png", "2x/Lamp_2.png", "2x/Ring.png", "2x/Soft.png"])
         self.assertEqual((self.out / "manifest.txt").read_text().splitlines(), sorted(EXPECTED_1X))
         fresh = self.build(self.temp / "small", scales=(1,))
         self.assertEqual(fresh.built, EXPECTED_1X)

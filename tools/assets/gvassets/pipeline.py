@@ -111,8 +111,9 @@ def image_folders(jobs: list[Job]) -> bytes:
     for job in jobs:
         if job.action != "images:render":
             continue
-        # The source is "images/spa/Spa_Tub.svg", or "images/spa/Spa_Tub.family.toml (Spa_Tub_1.png)".
-        folder = "/".join(pathlib.PurePosixPath(job.source.split(" (")[0]).parent.parts[:2])
+        # The source is "images/spa/Spa_Tub.svg", or "images/spa/Spa_Tub.family.toml (Spa_Tub_1.png)";
+        # a screen of its own inside a level has a folder of its own ("images/minigames/hub").
+        folder = pathlib.PurePosixPath(job.source.split(" (")[0]).parent.as_posix()
         lines.append(f"{folder}\t{job.args['name']}\n")
     return "".join(sorted(lines)).encode()
 
