@@ -73,10 +73,15 @@ protected:
         LoadingScreen* loading = screen<LoadingScreen>();
         if (!loading) return {};
         if (ahead == Ahead::DroppedAtOnce) loading->imagesAhead().cancel();
-        // Real time for the worker (virtual time runs far faster): its images are decoded
-        // by now, and the next second of the bar makes them into textures.
-        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait)
+        // Real time for the worker (virtual time runs far faster), with the bar's frames
+        // making textures of what it decoded as they do (2 MB a frame), which lets the
+        // worker go on past its limit of pixels waiting: its images are decoded by now,
+        // however loaded the machine, and the next second of the bar makes the rest into
+        // textures.
+        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait) {
+            engine::TextureCache::shared().uploadPrefetched(loading->imagesAhead(), 2u << 20);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         driver.advance(1);
         if (ahead == Ahead::DroppedAfterUploads) loading->imagesAhead().cancel();
         driver.advance(3.4);
