@@ -47,11 +47,13 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) return {};
-    std::vector<std::uint8_t> out(size);
+    // Into a buffer of the largest size the image can take: asking libpng for the exact
+    // size first would compress the whole image twice.
+    std::vector<std::uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = out.size();
     if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) return {};
     out.resize(size);
+    out.shrink_to_fit();
     return out;
 }
 

@@ -106,8 +106,14 @@ void removeOrphanedTemps(const std::string& folder, std::string_view base) {
     closedir(dir);
 }
 
-bool fail(const std::string& path, const char* step, int error) {
-    log::warn("cannot write %s (%s): %s", path.c_str(), step, std::strerror(error));
+// Said in the log, or into *why for a caller off the main thread (the log is the main
+// thread's).
+bool fail(const std::string& path, const char* step, int error, std::string* why) {
+    const std::string said = log::format("cannot write %s (%s): %s", path.c_str(), step, std::strerror(error));
+    if (why)
+        *why = said;
+    else
+        log::warn("%s", said.c_str());
     return false;
 }
 
@@ -245,17 +251,17 @@ bool Files::writeFileAtomic(const std::string& path, std::string_view text) {
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool Files::writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool Files::writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* why) {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty()) return fail(path, "no file name", EISDIR);
+    if (base.empty()) return fail(path, "no file name", EISDIR, why);
     const std::string temp = folder + "/." + base + std::string(kTempInfix) + std::to_string(getpid()) +
                              "-" + std::to_string(counter++);
 
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(path, "create temporary file", errno);
+    if (fd < 0) return fail(path, "create temporary file", errno, why);
     bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
@@ -268,9 +274,9 @@ bool Files::writeFileAtomic(const std::string& path, std::span<const std::uint8_
     }
     if (!ok) {
         unlink(temp.c_str());
-        return fail(path, "write and replace", error);
+        return fail(path, "write and replace", error, why);
     }
-    if (!syncFolder(folder)) return fail(path, "sync folder", errno);
+    if (!syncFolder(folder)) return fail(path, "sync folder", errno, why);
     removeOrphanedTemps(folder, base);
     return true;
 }

@@ -67,7 +67,10 @@ public:
     // synced. False, with a warning logged, when any step fails; the old file is then
     // intact unless only the final folder sync failed (the rename has been made but may
     // not survive a power failure).
-    static bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+    // A failure is logged, or only said into *why when why is given: then this is safe
+    // on any thread.
+    static bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                                std::string* why = nullptr);
     static bool writeFileAtomic(const std::string& path, std::string_view text);
 
 private:

@@ -53,24 +53,39 @@ void LookCamera::show() {
     Scale_In_out(button_, kAppearDelay, kAppearPulses);
 }
 
+LookCamera::~LookCamera() {
+    if (write_.take().value_or(false)) BridgeClass::SaveImageToGallery(lookPictureForHost(level_));
+}
+
 bool LookCamera::takePicture(std::span<Node* const> hidden) {
-    if (!isReady()) return false;
+    if (!isReady() || write_.isPending()) return false;
     ++tried_;
     button_->setOpacity(L::kUsedOpacity);
-    runAction(button_, sequence(delay(L::kReadyAgainAfter), callFunc([this] { button_->setOpacity(255); })));
-    const bool saved = capture(hidden);
-    if (!saved) {
+    Image picture = capture(hidden);
+    if (picture.empty()) {
         TapSound();
         sayFailed();
+        runAction(button_, sequence(delay(L::kReadyAgainAfter), callFunc([this] { button_->setOpacity(255); })));
         return false;
+    }
+    write_ = PictureWrite::start(std::move(picture), Files::shared().writableDir() + lookPictureFile(level_));
+    runAction(button_, sequence(delay(L::kSavedAfter), callFunc([this] { finishPicture(); }),
+                                delay(L::kReadyAgainAfter), callFunc([this] { button_->setOpacity(255); })));
+    return true;
+}
+
+void LookCamera::finishPicture() {
+    if (!write_.take().value_or(false)) {
+        TapSound();
+        sayFailed();
+        return;
     }
     audio().playEffect(L::kShutterSound);
     flash();
     BridgeClass::SaveImageToGallery(lookPictureForHost(level_));
-    return true;
 }
 
-bool LookCamera::capture(std::span<Node* const> hidden) {
+Image LookCamera::capture(std::span<Node* const> hidden) {
     std::vector<Node*> out(hidden.begin(), hidden.end());
     out.insert(out.end(), {button_, flash_, message_});
     std::vector<Node*> wasVisible;
@@ -86,7 +101,9 @@ bool LookCamera::capture(std::span<Node* const> hidden) {
     canvas->visitInto(*layer_);
     canvas->end();
     for (Node* node : wasVisible) node->setVisible(true);
-    return canvas->saveToFile(Files::shared().writableDir() + lookPictureFile(level_));
+    Image picture = canvas->readPixels();
+    if (picture.empty()) log::warn("the picture of level %d could not be drawn", level_);
+    return picture;
 }
 
 void LookCamera::flash() {

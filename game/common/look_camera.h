@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/geometry.h"
+#include "gfx/picture_write.h"
 #include "scene/label.h"
 #include "scene/node.h"
 #include "scene/sprite.h"
@@ -32,9 +33,12 @@ inline constexpr const char* kPictureFile = "Look_Level%d.png";
 inline constexpr const char* kPictureForHost = "/Look_Level%d.png";
 
 inline constexpr const char* kShutterSound = "Camera.mp3";
+// The picture is compressed and written beside the game; its shutter sounds this long
+// after the tap (a camera's own small lag), when the write is as good as always done.
+inline constexpr double kSavedAfter = 0.2;
 inline constexpr engine::Color4B kFlashColour{255, 255, 255, 255};
 inline constexpr double kFlashSeconds = 0.4;
-// The button takes another picture once the flash is over.
+// The button takes another picture this long after the shutter, once the flash is over.
 inline constexpr double kReadyAgainAfter = 0.5;
 
 inline constexpr const char* kFailedText = "The picture could not be saved.";
@@ -62,6 +66,11 @@ public:
     LookCamera() = default;
     // The button, hidden until show(), added to `layer` beside `nextButton` at `z`.
     LookCamera(engine::Node* layer, int level, engine::Vec2 nextButton, int z);
+    LookCamera(LookCamera&&) = default;
+    LookCamera& operator=(LookCamera&&) = default;
+    // A picture still being written when the level goes is finished and handed to the
+    // host all the same: what the child kept is not lost by leaving at once.
+    ~LookCamera();
 
     engine::Sprite* button() const { return button_; }
     // The failure message while it is up, else null.
@@ -71,12 +80,15 @@ public:
     int picturesTried() const { return tried_; }
 
     void show();
-    // Takes and saves the picture with the frame's own nodes and the level's `hidden`
-    // ones out of it; true when it was saved and handed to the host.
+    // Takes the picture with the frame's own nodes and the level's `hidden` ones out of
+    // it and starts saving it; true when it was drawn and its write started. The
+    // shutter, the flash and the host's gallery follow kSavedAfter later, once it is
+    // written; a picture that could not be made or written is said on screen instead.
     bool takePicture(std::span<engine::Node* const> hidden);
 
 private:
-    bool capture(std::span<engine::Node* const> hidden);
+    engine::Image capture(std::span<engine::Node* const> hidden);
+    void finishPicture();
     void flash();
     void sayFailed();
 
@@ -86,4 +98,5 @@ private:
     engine::Sprite* button_ = nullptr;
     engine::Node* flash_ = nullptr;
     engine::Label* message_ = nullptr;
+    engine::PictureWrite write_;
 };

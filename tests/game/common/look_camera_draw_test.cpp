@@ -87,6 +87,10 @@ TEST_F(LookDrawTest, ThePictureShowsTheLookWithoutTheButtonsThePanelsAndTheOverl
     EXPECT_TRUE(near(pixel(shown, overlayOnScreen), {255, 0, 255, 255}));
 
     tapLayer(cameraPlace());
+    // The picture is written beside the game; the shutter sounds 0.2 s after the tap.
+    EXPECT_EQ(countAudio("effect Camera.mp3"), 0);
+    EXPECT_TRUE(galleryArguments.empty());
+    driver.advance(0.2);
     const std::string saved = engine::Files::shared().writableDir() + "Look_Level3.png";
     const auto picture = readPng(saved);
     ASSERT_TRUE(picture.has_value()) << saved;
@@ -117,6 +121,7 @@ TEST_F(LookDrawTest, APictureThatCannotBeWrittenIsSaidAndCelebratesNothing) {
     LookFixture* view = startAtTheEnding();
     clearRecords();
     tapLayer(cameraPlace());
+    driver.advance(0.2);  // when the shutter would have sounded
 
     EXPECT_EQ(countHost("SaveImageToGallery"), 0);
     EXPECT_EQ(countAudio("effect Camera.mp3"), 0);
@@ -140,8 +145,9 @@ TEST_F(LookDrawTest, TheDesktopHostKeepsEveryPictureTakenUnderANameOfItsOwn) {
 
     startAtTheEnding();
     tapLayer(cameraPlace());
-    driver.advance(0.6);
+    driver.advance(0.2 + 0.5 + 0.05);  // the shutter, then ready again half a second later
     tapLayer(cameraPlace());
+    driver.advance(0.2);
     ASSERT_EQ(desktop.copiedPictures().size(), 2u);
     const std::string first = desktop.copiedPictures()[0];
     const std::string second = desktop.copiedPictures()[1];
@@ -152,6 +158,20 @@ TEST_F(LookDrawTest, TheDesktopHostKeepsEveryPictureTakenUnderANameOfItsOwn) {
         ASSERT_TRUE(image.has_value()) << copy;
         EXPECT_TRUE(near(pixel(*image, onScreen(kItem)), kItemColour)) << copy;
     }
+}
+
+// A child who leaves the moment after the tap still has the picture, in the writable
+// folder and in the gallery.
+TEST_F(LookDrawTest, APictureStillBeingWrittenWhenTheLevelGoesIsKeptAllTheSame) {
+    recordGallery();
+    startAtTheEnding();
+    tapLayer(cameraPlace());
+    engine::Director::shared().reset();  // the level's scene is gone before the shutter
+
+    EXPECT_EQ(galleryArguments, (std::vector<std::string>{"/Look_Level3.png"}));
+    const auto picture = readPng(engine::Files::shared().writableDir() + "Look_Level3.png");
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(near(pixel(*picture, onScreen(kItem)), kItemColour));
 }
 
 }  // namespace
