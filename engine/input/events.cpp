@@ -106,9 +106,15 @@ Touch* EventDispatcher::findTouch(int id) {
 
 void EventDispatcher::forgetTouch(int id) {
     std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });
-    for (auto& l : touchListeners_)
-        if (l->claimed_ == id) l->claimed_ = -1;
+    for (auto& l : touchListeners_) std::erase(l->held_, id);
 }
+
+void EventDispatcher::forgetTouches() {
+    touches_.clear();
+    for (auto& l : touchListeners_) l->held_.clear();
+}
+
+bool TouchListener::holds(int id) const { return std::find(held_.begin(), held_.end(), id) != held_.end(); }
 
 bool EventDispatcher::isTouchDown(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
@@ -122,12 +128,14 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     const Touch touch = touches_.back();
     ++depth_;
     for (TouchListener* l : touchOrder()) {
-        if (!l->alive_ || l->claimed_ != -1 || !l->handlers_.began) continue;
-        if (!l->owner_->isRunning()) continue;
-        if (l->handlers_.began(touch)) {
+        if (!l->alive_ || !l->owner_->isRunning()) continue;
+        const bool takesEvery = l->handlers_.takesEveryTouch;
+        if (!takesEvery && (!l->held_.empty() || !l->handlers_.began)) continue;
+        const bool claimed = l->handlers_.began ? l->handlers_.began(touch) || takesEvery : true;
+        if (claimed) {
             // A handler that removed its own node still took the touch.
-            if (l->alive_) l->claimed_ = id;
-            if (l->handlers_.swallow) break;
+            if (l->alive_) l->held_.push_back(id);
+            if (takesEvery || l->handlers_.swallow) break;
         }
         if (!active()) break;  // the handler switched input off
     }
@@ -144,11 +152,11 @@ void EventDispatcher::deliver(int id, Vec2 location, Phase phase) {
     if (active()) {
         std::vector<TouchListener*> holders;
         for (auto& l : touchListeners_)
-            if (l->alive_ && l->claimed_ == id) holders.push_back(l.get());
+            if (l->alive_ && l->holds(id)) holders.push_back(l.get());
         ++depth_;
         for (TouchListener* l : holders) {
-            if (!l->alive_ || l->claimed_ != id) continue;
-            if (phase != Phase::Moved) l->claimed_ = -1;
+            if (!l->alive_ || !l->holds(id)) continue;
+            if (phase != Phase::Moved) std::erase(l->held_, id);
             const auto& h = phase == Phase::Moved ? l->handlers_.moved
                             : phase == Phase::Ended ? l->handlers_.ended
                                                     : l->handlers_.cancelled;
@@ -168,7 +176,9 @@ void EventDispatcher::pointerMoved(Vec2 location) {
     if (!active() || !touches_.empty()) return;
     ++depth_;
     for (TouchListener* l : touchOrder()) {
-        if (l->alive_ && l->handlers_.hovered && l->owner_->isRunning()) l->handlers_.hovered(location);
+        if (!l->alive_ || !l->owner_->isRunning()) continue;
+        if (l->handlers_.hovered) l->handlers_.hovered(location);
+        if (l->handlers_.takesEveryTouch) break;
     }
     --depth_;
     compact();

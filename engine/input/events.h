@@ -1,12 +1,17 @@
 #pragma once
 // Touch and back-key dispatch.
 //
-// Touch listeners belong to a node and take one touch at a time: a listener that has
+// Touch listeners belong to a node and hold one touch at a time: a listener that has
 // claimed a touch (its began handler returned true) hears nothing of other touches
 // until that one ends, so a second finger cannot grab a second tool. Began goes to the
 // listeners of nodes in the running scene in visual order, topmost first; a
 // swallowing listener that claims a touch hides it from the listeners below. Moved,
 // ended and cancelled go to the listeners that claimed the touch.
+//
+// A listener that takes every touch (a pop-up that nothing under it may answer) holds
+// any number at once: every touch that begins while it listens is its own, whatever its
+// began handler returns, and none reaches a listener below it, nor does a pointer move.
+// A touch that began before it listened still moves and ends where it was claimed.
 //
 // Back-key listeners all hear the key, topmost first, down to the first swallowing one
 // (a pop-up that the key closes, so that the screen below does not also answer it).
@@ -38,6 +43,8 @@ struct TouchHandlers {
     // The pointer moved with no touch down (a mouse with no button held), world space.
     std::function<void(Vec2)> hovered;
     bool swallow = false;
+    // Every touch that begins is claimed and hidden from below, several at once.
+    bool takesEveryTouch = false;
 };
 
 class TouchListener;
@@ -71,6 +78,8 @@ public:
     // A mouse moving with no button held; heard only while no touch is down.
     void pointerMoved(Vec2 location);
     void backKey();
+    // No finger is down any more (the director's reset starts afresh).
+    void forgetTouches();
 
     std::size_t listenerCount() const;
     // Touches currently down (for the test driver and the monkey).
@@ -101,9 +110,10 @@ public:
 
 private:
     friend class EventDispatcher;
+    bool holds(int id) const;
     Node* owner_ = nullptr;
     TouchHandlers handlers_;
-    int claimed_ = -1;  // id of the touch it holds, or -1
+    std::vector<int> held_;  // ids of the touches it holds: one at most unless it takes every touch
     bool alive_ = true;
 };
 

@@ -258,6 +258,7 @@ void Director::reset() {
     EventDispatcher::shared().setRoot(nullptr);
     EventDispatcher::shared().setBlocked(false);
     EventDispatcher::shared().setEnabled(true);
+    EventDispatcher::shared().forgetTouches();
     Node::collectGarbage();
     animating_ = true;
     ended_ = false;

@@ -4,8 +4,18 @@
 
 using namespace engine;
 
-Layer* addExitPrompt(Node* parent, int z, const ExitPromptLayout& layout, const PushButton::Callback& onButton) {
-    Layer* prompt = parent->addChild(Layer::create(), z);
+void ExitPrompt::setOpen(bool open) {
+    if (open == (fingers_ != nullptr)) return;
+    if (open) {
+        fingers_ = addTouchListener(this, {.takesEveryTouch = true});
+    } else {
+        EventDispatcher::shared().removeListener(fingers_);
+        fingers_ = nullptr;
+    }
+}
+
+ExitPrompt* addExitPrompt(Node* parent, int z, const ExitPromptLayout& layout, const PushButton::Callback& onButton) {
+    ExitPrompt* prompt = parent->addChild(std::make_unique<ExitPrompt>(), z);
     auto addButton = [prompt, &layout](const ExitPromptNode& entry) {
         auto button = PushButton::create(entry.image);
         button->setScale(entry.scaleX, entry.scaleY);

@@ -140,6 +140,7 @@ void Hand_Indication::Apprisiation() {
 void Hand_Indication::ExitePopup() {
     exitPrompt_ = addExitPrompt(this, kExitPromptZ, L::kExitPrompt,
                                 [this](PushButton* sender, TouchEventType event) { OnButtonClick(sender, event); });
+    exitPrompt_->setOpen(true);
     promptOpen_ = true;
     // One squash on the screen, whatever the overlay's parent already applies: inside a
     // squashed activity a second one would flatten the prompt and uncover its edges.
@@ -153,7 +154,8 @@ void Hand_Indication::closeExitPrompt() {
     if (!exitPrompt_) return;
     // Every opening builds a new prompt, so a closed one must go, or each toggle would
     // leave its nodes and listeners behind for the rest of the activity.
-    Layer* closing = exitPrompt_;
+    ExitPrompt* closing = exitPrompt_;
+    closing->setOpen(false);
     runAction(closing, sequence(easeBackOut(scaleTo(L::kPromptCloseSeconds, 0)), callFunc([this, closing] {
                                     if (exitPrompt_ == closing) exitPrompt_ = nullptr;
                                 }),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "common/exit_prompt.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
@@ -47,7 +48,8 @@ public:
     void Particle(engine::Vec2 point, float delay, bool ending);
     // One praise voice, chosen at random.
     void Apprisiation();
-    // Builds a fresh exit prompt on top and shows it at once.
+    // Builds a fresh exit prompt on top and shows it at once; until it closes it takes
+    // every finger that lands, so the activity hears none.
     void ExitePopup();
     // The prompt's Yes and No buttons.
     void OnButtonClick(engine::PushButton* sender, engine::TouchEventType event);
@@ -68,7 +70,7 @@ public:
     engine::Sprite* arrow() const { return arrow_; }
     engine::ParticleSystem* stepParticle() const { return stepParticle_; }
     engine::ParticleSystem* endingParticle() const { return endingParticle_; }
-    engine::Layer* exitPrompt() const { return exitPrompt_; }
+    ExitPrompt* exitPrompt() const { return exitPrompt_; }
     engine::Vec2 lastTouch() const { return lastTouch_; }
 
 private:
@@ -88,7 +90,7 @@ private:
     engine::Sprite* arrow_ = nullptr;
     engine::ParticleSystem* stepParticle_ = nullptr;
     engine::ParticleSystem* endingParticle_ = nullptr;
-    engine::Layer* exitPrompt_ = nullptr;
+    ExitPrompt* exitPrompt_ = nullptr;
     engine::Vec2 lastTouch_;
     bool promptOpen_ = false;
 };

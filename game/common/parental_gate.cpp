@@ -29,19 +29,7 @@ Sprite* addPlaced(Node* parent, const L::Placed& entry, Vec2 offset) {
     return createSprite(parent, entry.image, entry.position - offset, entry.scaleX, entry.scaleY, 0);
 }
 
-// More than a hand's fingers, so that a second hand is taken as well.
-constexpr int kShieldedFingers = 10;
-
 }  // namespace
-
-void shieldExtraFingers(Node* popUp) {
-    for (int k = 0; k < kShieldedFingers; ++k) {
-        TouchHandlers shield;
-        shield.began = [](const Touch&) { return true; };
-        shield.swallow = true;
-        addTouchListener(popUp, std::move(shield));
-    }
-}
 
 ParentalGate* ParentalGate::open(Node* screen, int z, Passed onPassed) {
     return screen->addChild(std::make_unique<ParentalGate>(std::move(onPassed)), z);
@@ -75,10 +63,9 @@ ParentalGate::ParentalGate(Passed onPassed) : onPassed_(std::move(onPassed)) {
     audio().playEffect(L::kVoice);
     trace::gateOpened();
 
-    shieldExtraFingers(this);
     TouchHandlers handlers;
     handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };
-    handlers.swallow = true;
+    handlers.takesEveryTouch = true;
     addTouchListener(this, std::move(handlers));
     addBackKeyListener(this, [this] { close(); }, true);
 }
@@ -109,7 +96,8 @@ void ParentalGate::showEntry() {
     entry_->setTextColor(L::kTextColour);
 }
 
-// Every touch is the gate's while it is open, whether it lands on a key or not.
+// Every touch is the gate's while it is open (its listener takes them all), whether it
+// lands on a key or not.
 bool ParentalGate::touchBegan(Vec2 location) {
     if (!isAnswering()) return true;
     if (hitTest(closeButton_, location)) {

@@ -4,8 +4,8 @@
 // digits spelled in words ("Tap four, one, seven"), drawn afresh each time it opens and after
 // each wrong answer, on a keypad whose digits are not in reading order. A right answer closes
 // it and then runs the pass callback; the third wrong answer, the close button and the back
-// key close it without. While it is open it takes every touch and the back key, so nothing
-// under it answers.
+// key close it without. While it is open it takes every touch, however many fingers are
+// down (each can press a key), and the back key, so nothing under it answers.
 #include <array>
 #include <functional>
 #include <vector>
@@ -14,11 +14,6 @@
 #include "scene/label.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
-
-// A listener holds one touch at a time: these take (and drop) every further finger that
-// lands while others are down, so that none of them reaches the screen below `popUp`.
-// Added before the pop-up's own listener, they hear only what it cannot take.
-void shieldExtraFingers(engine::Node* popUp);
 
 class ParentalGate : public engine::Layer {
 public:

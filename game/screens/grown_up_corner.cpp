@@ -8,7 +8,6 @@
 #include "audio/audio.h"
 #include "base/log.h"
 #include "common/effects.h"
-#include "common/parental_gate.h"
 #include "common/screen_kit.h"
 #include "common/trace.h"
 #include "platform/settings.h"
@@ -41,10 +40,9 @@ GrownUpCorner::GrownUpCorner() {
     panel_->setScale(0);
     runAction(panel_, easeBackOut(scaleTo(L::kOpenSeconds, 1)));
 
-    shieldExtraFingers(this);
     TouchHandlers handlers;
     handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };
-    handlers.swallow = true;
+    handlers.takesEveryTouch = true;  // however many fingers are down, none reaches the menu
     addTouchListener(this, std::move(handlers));
     addBackKeyListener(this, [this] { close(); }, true);
     trace::cornerOpened();

@@ -207,6 +207,7 @@ void MainScreen::backKey() {
     // advertisement) opens over the characters.
     if (playButton_->opacity() != 255) return;
     exitPromptOpen_ = !exitPromptOpen_;
+    exitPrompt_->setOpen(exitPromptOpen_);
     runAction(exitPrompt_, easeBackOut(scaleTo(L::kPromptSeconds, exitPromptOpen_ ? 1.0f : 0.0f)));
     if (exitPromptOpen_) {
         BridgeClass::Show_Box_Ad();
@@ -219,6 +220,7 @@ void MainScreen::OnButtonClick(PushButton* sender, TouchEventType event) {
     if (event != TouchEventType::Ended) return;
     if (sender->tag() == kNoTag) {
         audio().playEffect(L::kTapSound);
+        exitPrompt_->setOpen(false);
         runAction(exitPrompt_, easeBackOut(scaleTo(L::kPromptSeconds, 0)));
         BridgeClass::Hide_Banner_Ad();
         BridgeClass::Hide_Box_Ad();

@@ -4,6 +4,7 @@
 // prompt whose Yes ends the application. Input is ignored during the 2 s entrance.
 #include <memory>
 
+#include "common/exit_prompt.h"
 #include "common/parental_gate.h"
 #include "scene/particle_system.h"
 #include "screens/grown_up_corner.h"
@@ -34,7 +35,7 @@ public:
     engine::Sprite* title() const { return title_; }
     engine::Sprite* spider() const { return spider_; }
     engine::Node* playParticle() const { return playParticle_; }
-    engine::Node* exitPrompt() const { return exitPrompt_; }
+    ExitPrompt* exitPrompt() const { return exitPrompt_; }
     bool exitPromptOpen() const { return exitPromptOpen_; }
 
 private:
@@ -55,6 +56,6 @@ private:
     engine::Sprite* title_ = nullptr;
     engine::Sprite* spider_ = nullptr;
     engine::ParticleSystem* playParticle_ = nullptr;
-    engine::Layer* exitPrompt_ = nullptr;
+    ExitPrompt* exitPrompt_ = nullptr;
     bool exitPromptOpen_ = false;
 };

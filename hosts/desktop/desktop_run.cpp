@@ -25,6 +25,7 @@
 #include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
 #include "host_log.h"
+#include "monkey.h"
 #include "input/events.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -145,10 +146,18 @@ private:
     // The scene last reported to hooks_.sceneChanged: a relaunch starts the count again.
     std::uint64_t seenSceneChanges_ = 0;
     const engine::Scene* seenScene_ = nullptr;
-    std::vector<double> longestFrames_;  // seconds, by the number of scene changes before it
-    // The same over each scene's first kEnteringFrames frames: what opening it costs.
-    std::vector<double> longestEntering_;
-    std::vector<int> framesInScene_;
+    // Frame times by screen (the scene's first layer), in the order first entered: a run
+    // through many scenes still reports in a few lines, and the autoplay, entering each
+    // level once, in one line a level.
+    struct ScreenFrames {
+        std::string screen;
+        int entered = 0;
+        double longest = 0;          // seconds of the frame's own work
+        double longestEntering = 0;  // the same over its first kEnteringFrames frames: what opening it costs
+    };
+    std::vector<ScreenFrames> screenFrames_;
+    std::optional<std::size_t> currentScreen_;  // of screenFrames_
+    int framesInScene_ = 0;
 };
 
 DesktopRun::~DesktopRun() {
@@ -172,12 +181,9 @@ int DesktopRun::run() {
     engine::log::info("ran %.2f s of play in %.2f s of real time: %llu frames, %llu scene changes", director.time(),
                       real, static_cast<unsigned long long>(director.frames()),
                       static_cast<unsigned long long>(director.sceneChanges()));
-    std::string longest;
-    for (const double seconds : longestFrames_) longest += engine::log::format(" %.0f", seconds * 1000);
-    engine::log::info("longest frame of each scene in turn, ms:%s", longest.c_str());
-    std::string entering;
-    for (const double seconds : longestEntering_) entering += engine::log::format(" %.0f", seconds * 1000);
-    engine::log::info("longest of the first %d frames of each scene in turn, ms:%s", kEnteringFrames, entering.c_str());
+    for (const ScreenFrames& s : screenFrames_)
+        engine::log::info("%s: entered %d time(s), longest frame %.0f ms, longest of the first %d frames %.0f ms",
+                          s.screen.c_str(), s.entered, s.longest * 1000, kEnteringFrames, s.longestEntering * 1000);
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -312,15 +318,12 @@ void DesktopRun::loop() {
             frameEnd = engine::Clock::nowSeconds();
         }
         // The frame's own work, before any wait, under the scene it ended in.
-        const std::size_t scene = static_cast<std::size_t>(director.sceneChanges());
-        if (longestFrames_.size() <= scene) longestFrames_.resize(scene + 1, 0.0);
-        longestFrames_[scene] = std::max(longestFrames_[scene], workEnd - frameStart);
-        if (longestEntering_.size() <= scene) {
-            longestEntering_.resize(scene + 1, 0.0);
-            framesInScene_.resize(scene + 1, 0);
+        if (currentScreen_) {
+            ScreenFrames& frames = screenFrames_[*currentScreen_];
+            frames.longest = std::max(frames.longest, workEnd - frameStart);
+            if (framesInScene_++ < kEnteringFrames)
+                frames.longestEntering = std::max(frames.longestEntering, workEnd - frameStart);
         }
-        if (framesInScene_[scene]++ < kEnteringFrames)
-            longestEntering_[scene] = std::max(longestEntering_[scene], workEnd - frameStart);
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());
     }
@@ -350,6 +353,15 @@ void DesktopRun::noticeSceneChange() {
     if (director.sceneChanges() == seenSceneChanges_ && director.runningScene() == seenScene_) return;
     seenSceneChanges_ = director.sceneChanges();
     seenScene_ = director.runningScene();
+    framesInScene_ = 0;
+    currentScreen_.reset();
+    if (const std::string screen = Monkey::layerName().screen; !screen.empty()) {
+        const auto known = std::find_if(screenFrames_.begin(), screenFrames_.end(),
+                                        [&](const ScreenFrames& s) { return s.screen == screen; });
+        currentScreen_ = std::size_t(known - screenFrames_.begin());
+        if (known == screenFrames_.end()) screenFrames_.push_back({screen});
+        ++screenFrames_[*currentScreen_].entered;
+    }
     if (hooks_.sceneChanged && seenScene_) hooks_.sceneChanged();
 }
 

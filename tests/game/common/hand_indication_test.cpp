@@ -225,6 +225,27 @@ TEST_F(HandIndicationTest, OpenPromptShieldsTheActivity) {
     EXPECT_EQ(activityTouches, 1);
 }
 
+// One finger held on the prompt's backdrop, one on its Yes button, more beside them: the
+// activity hears none, and hears the next tap once No has closed the prompt.
+TEST_F(HandIndicationTest, FingersBesideAHeldOneReachNothingBelowTheOpenPrompt) {
+    installFullHost();
+    hint->ToggleExitPrompt();
+    driver.touchDown({384, 700}, 0);
+    driver.touchDown(Driver::worldCenter(promptButton(Hand_Indication::kYesTag)), 1);
+    for (int finger = 2; finger < 6; ++finger) driver.touchDown({100.0f * finger, 900}, finger);
+    EXPECT_EQ(activityTouches, 0);
+    driver.touchUp({384, 700}, 0);
+    driver.touchUp({0, 0}, 1);  // lifted off the button: no Yes
+    for (int finger = 2; finger < 6; ++finger) driver.touchUp({100.0f * finger, 900}, finger);
+    EXPECT_EQ(activityTouches, 0);
+    EXPECT_TRUE(isPopupOpen);
+
+    driver.tapNode(promptButton(Hand_Indication::kNoTag));
+    driver.advance(0.25);
+    driver.tap({384, 700});
+    EXPECT_EQ(activityTouches, 1);
+}
+
 TEST_F(HandIndicationTest, NoClosesThePromptAndRestoresTheBanner) {
     installFullHost();
     hint->ToggleExitPrompt();

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "action/action.h"
 #include "app/player_options.h"
 #include "common/trace.h"
 #include "platform/settings.h"
@@ -153,8 +154,9 @@ TEST_F(GrownUpTest, WhileTheGateIsOpenNothingBelowAnswers) {
     EXPECT_TRUE(menu->exitPromptOpen());
 }
 
-// One finger held on the card, others tap the menu's buttons around it: none reaches them,
-// nor presses a key.
+// One finger held on the card, others land on the menu's buttons around it: none reaches
+// them. Every finger is the card's own, so one landing on a key still presses it: a
+// parent's thumb resting on the glass does not lock the keypad.
 TEST_F(GrownUpTest, FingersBesideAHeldOneReachNothingBelow) {
     for (bool cornerCard : {false, true}) {
         SCOPED_TRACE(cornerCard ? "the corner's card" : "the gate");
@@ -169,17 +171,24 @@ TEST_F(GrownUpTest, FingersBesideAHeldOneReachNothingBelow) {
         clearRecords();
         driver.touchDown({384, 512}, 0);
         int finger = 1;
-        for (const Node* below : {menu->playButton(), menu->soundButton(), menu->cornerButton(), menu->playButton()}) {
+        for (const Node* below : {menu->playButton(), menu->soundButton(), menu->cornerButton(), menu->rateButton(),
+                                  menu->playButton()}) {
             driver.touchDown(engine::testkit::Driver::worldCenter(below), finger++);
         }
-        if (!cornerCard) driver.touchDown(engine::testkit::Driver::worldCenter(keyFor(gate, 5)), finger++);
         EXPECT_EQ(menu->playButton()->opacity(), 255);
         EXPECT_EQ(sound, 0);
+        EXPECT_FALSE(engine::isRunningAnyAction(menu->background()));  // the rate button's lock
         EXPECT_TRUE(audioLines.empty()) << ::testing::PrintToString(audioLines);
-        if (!cornerCard) {
-            EXPECT_EQ(gate->entry()->string(), "_ _ _");
+        if (cornerCard) {
+            driver.touchDown(engine::testkit::Driver::worldCenter(menu->corner()->musicDown()), finger++);
+            EXPECT_EQ(menu->corner()->musicValue()->string(), "90%");
+        } else {
+            driver.touchDown(engine::testkit::Driver::worldCenter(keyFor(gate, 5)), finger++);
+            EXPECT_EQ(gate->entry()->string(), "5 _ _");
         }
+        EXPECT_EQ(countAudio("effect FruteTap.mp3"), 1);
         for (int k = 0; k < finger; ++k) driver.touchUp({384, 512}, k);
+        EXPECT_EQ(menu->gate() != nullptr, !cornerCard);
         if (cornerCard) {
             driver.back();
         } else {

@@ -137,6 +137,32 @@ TEST_F(MainMenuTest, OpenPromptShieldsTheMenuAndNoClosesIt) {
     EXPECT_FALSE(Director::shared().hasEnded());
 }
 
+// A finger held on the open prompt's backdrop, more landing beside it over the menu's
+// buttons: none reaches the menu. Closed, the prompt lets the menu answer again.
+TEST_F(MainMenuTest, FingersBesideAHeldOneReachNothingBelowTheOpenPrompt) {
+    MainScreen* menu = startSettled();
+    driver.back();
+    driver.advance(0.25);
+    clearRecords();
+    driver.touchDown({384, 512}, 0);
+    int finger = 1;
+    for (const engine::Node* below : {menu->playButton(), menu->soundButton(), menu->rateButton(),
+                                      menu->cornerButton(), menu->soundButton()}) {
+        driver.touchDown(engine::testkit::Driver::worldCenter(below), finger++);
+    }
+    EXPECT_EQ(menu->playButton()->opacity(), 255);
+    EXPECT_EQ(sound, 0);
+    EXPECT_EQ(menu->gate(), nullptr);
+    EXPECT_TRUE(audioLines.empty()) << ::testing::PrintToString(audioLines);
+    for (int k = 0; k < finger; ++k) driver.touchUp({384, 512}, k);
+    EXPECT_TRUE(menu->exitPromptOpen());
+
+    driver.back();
+    driver.advance(0.25);
+    driver.tapNode(menu->soundButton());
+    EXPECT_EQ(sound, 1);
+}
+
 TEST_F(MainMenuTest, YesEndsTheApplication) {
     MainScreen* menu = startSettled();
     driver.back();

@@ -214,6 +214,15 @@ TEST(DesktopRun, TheGameSurvivesTheMonkeysCancelledTouchesAndFocusLosses) {
     EXPECT_EQ(scenes.front(), "scene First_Screen level 0");
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "scene MainScreen level 0"), scenes.end());
     EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "scene First_Screen level 0"), 1 + std::stoi(relaunched[1]));
+    // The frame times at the end: one line a screen, however often it came in.
+    const std::regex screenLine(R"(MainScreen: entered (\d+) time\(s\), longest frame \d+ ms, longest of the first 3 frames \d+ ms)");
+    std::smatch menuLine;
+    ASSERT_TRUE(std::regex_search(run.output, menuLine, screenLine)) << run.output;
+    EXPECT_EQ(std::stoi(menuLine[1]), std::count_if(scenes.begin(), scenes.end(), [](const std::string& scene) {
+                  return scene.starts_with("scene MainScreen ");
+              }));
+    EXPECT_EQ(countOf(run.output, "MainScreen: entered "), 1);
+    EXPECT_EQ(countOf(run.output, "First_Screen: entered " + std::to_string(1 + std::stoi(relaunched[1])) + " time(s)"), 1);
 }
 
 TEST(DesktopRun, TouchScriptTapsPlayAndTheTraceShowsTheCharacterSelection) {

@@ -3,6 +3,8 @@
 Needs GV_BUILD_DIR (a built build folder) and GV_CMAKE, GV_CPACK (the tools that made it).
 """
 
+import fnmatch
+import gzip
 import os
 import pathlib
 import shutil
@@ -27,6 +29,22 @@ def png_size(path: pathlib.Path) -> tuple[int, int]:
     data = path.read_bytes()[:24]
     assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG"
     return struct.unpack(">II", data[16:24])
+
+
+def copyright_paragraphs(text: str) -> list[dict[str, str]]:
+    """The paragraphs of a machine-readable copyright file, as field name to value."""
+    paragraphs = []
+    for block in text.strip("\n").split("\n\n"):
+        fields: dict[str, str] = {}
+        name = None
+        for line in block.splitlines():
+            if line.startswith((" ", "\t")):
+                fields[name] += "\n" + line.strip()
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
 
 
 def run(arguments, **kwargs) -> subprocess.CompletedProcess:
@@ -72,6 +90,27 @@ class InstalledTree(unittest.TestCase):
         for size in ICON_SIZES:
             icon = prefix / f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"
             self.assertEqual(png_size(icon), (size, size), icon)
+
+    def test_copyright_file_names_the_holders_of_everything_installed(self):
+        prefix = self.root / "prefix"
+        header, *paragraphs = copyright_paragraphs((prefix / "share/doc/gloamveil/copyright").read_text())
+        self.assertEqual(header["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = [p for p in paragraphs if "Files" in p]
+        ours = files[0]
+        self.assertEqual((ours["Files"], ours["Copyright"]), ("*", "2026 Gloamveil developers"))
+        self.assertIn("All rights reserved.", ours["License"])
+        # Each licence named without its text has a paragraph of its own.
+        texts = {p["License"].split("\n")[0] for p in paragraphs if "Files" not in p}
+        for paragraph in files:
+            self.assertIn("Copyright", paragraph, paragraph)
+            name, _, text = paragraph["License"].partition("\n")
+            self.assertTrue(text or name in texts, paragraph)
+        # A font is no work of ours: each one installed has its own holders named.
+        fonts = sorted(p.relative_to(prefix).as_posix() for p in (prefix / ASSETS).rglob("*.ttf"))
+        self.assertTrue(fonts)
+        for font in fonts:
+            patterns = [pattern for p in files[1:] for pattern in p["Files"].split()]
+            self.assertTrue(any(fnmatch.fnmatchcase(font, pattern) for pattern in patterns), font)
 
     def test_desktop_entry_and_metainfo_validate(self):
         prefix = self.root / "prefix"
@@ -139,12 +178,30 @@ class DebianPackage(unittest.TestCase):
                         "libegl1", "libegl-mesa0", "libgl1-mesa-dri"):
             self.assertIn(package, depends)
 
+    def test_maintainer_is_the_one_the_build_was_given(self):
+        cache = (BUILD / "CMakeCache.txt").read_text()
+        given = next(line.split("=", 1)[1] for line in cache.splitlines()
+                     if line.startswith("GV_PACKAGE_MAINTAINER:"))
+        self.assertEqual(self.field("Maintainer"), given)
+        self.assertRegex(given, r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
+
+    def test_changelog_has_an_entry_for_the_packaged_version(self):
+        with tempfile.TemporaryDirectory() as unpacked:
+            run(["dpkg-deb", "--extract", str(self.deb), unpacked])
+            changelog = gzip.decompress((pathlib.Path(unpacked) / "usr/share/doc/gloamveil/changelog.gz").read_bytes())
+        first = changelog.decode().splitlines()[0]
+        self.assertEqual(first, f"gloamveil ({self.field('Version')}) unstable; urgency=medium")
+        self.assertIn(f" -- {self.field('Maintainer')}  ", changelog.decode())
+
     def test_package_installs_under_usr(self):
         listing = run(["dpkg-deb", "--contents", str(self.deb)]).stdout
         paths = {line.split()[-1].removeprefix(".") for line in listing.splitlines()}
-        for path in ("/usr/bin/gloamveil", f"/usr/{ASSETS}/Load_bg.png", f"/usr/share/applications/{APP_ID}.desktop",
+        # Debian keeps a game's program in /usr/games.
+        self.assertNotIn("/usr/bin/gloamveil", paths)
+        for path in ("/usr/games/gloamveil", f"/usr/{ASSETS}/Load_bg.png", f"/usr/share/applications/{APP_ID}.desktop",
                      f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
-                     f"/usr/share/icons/hicolor/256x256/apps/{APP_ID}.png"):
+                     f"/usr/share/icons/hicolor/256x256/apps/{APP_ID}.png", "/usr/share/doc/gloamveil/copyright",
+                     "/usr/share/doc/gloamveil/changelog.gz", "/usr/share/man/man6/gloamveil.6.gz"):
             self.assertIn(path, paths)
 
 
