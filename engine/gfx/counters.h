@@ -14,6 +14,11 @@ struct RenderCounters {
     // Alive now: the bytes of every texture the module holds (atlas pages, images of
     // their own, render targets' colour buffers).
     std::int64_t textureBytes = 0;
+    // Since the process started, on the threads that make textures: processor seconds spent
+    // making them from pixels (premultiplying, bordering, sending to GL), and decoding PNGs
+    // there (images no prefetch decoded ahead).
+    double uploadSeconds = 0;
+    double decodeSeconds = 0;
 
     void resetFrame() { drawCalls = textureBinds = 0; uploadedBytes = quadPixels = 0; }
 };

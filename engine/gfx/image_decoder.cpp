@@ -55,6 +55,14 @@ void ImageDecoder::cancel(std::uint64_t batch) {
     if (current_ && current_->batch == batch) currentCancelled_ = true;
 }
 
+std::vector<std::string> ImageDecoder::decodedNames(std::uint64_t batch) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, result] : results_)
+        if (result.batch == batch && result.decoded.image) names.push_back(name);
+    return names;
+}
+
 std::size_t ImageDecoder::heldBytes() const {
     std::lock_guard lock(mutex_);
     std::size_t bytes = 0;
@@ -66,6 +74,11 @@ std::size_t ImageDecoder::heldBytes() const {
 std::size_t ImageDecoder::queued() const {
     std::lock_guard lock(mutex_);
     return queue_.size();
+}
+
+std::size_t ImageDecoder::pending() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + (current_ ? 1 : 0);
 }
 
 void ImageDecoder::run() {

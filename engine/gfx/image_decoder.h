@@ -52,10 +52,15 @@ public:
     std::optional<DecodedImage> take(const std::string& name);
     // Drops the batch's queued files and unclaimed results.
     void cancel(std::uint64_t batch);
+    // The names of the batch's files decoded into images by now, for the caller to take()
+    // without waiting; files that could not be used are left for whoever asks for them.
+    std::vector<std::string> decodedNames(std::uint64_t batch) const;
 
     // Decoded pixels waiting to be taken, in bytes; files still queued.
     std::size_t heldBytes() const;
     std::size_t queued() const;
+    // Files queued or being decoded now: 0 once the worker has caught up.
+    std::size_t pending() const;
 
 private:
     struct Job {

@@ -8,13 +8,28 @@
 #include <vector>
 
 #include "base/log.h"
+#include "gfx/counters.h"
 #include "gfx/image.h"
 #include "gfx/texture_page.h"
+#include "platform/clock.h"
 
 namespace engine {
 namespace {
 
 std::atomic<long> liveTextures{0};
+
+// Adds the processor time of its scope to a counter.
+class CpuTimer {
+public:
+    explicit CpuTimer(double& total) : total_(total), start_(Clock::threadCpuSeconds()) {}
+    ~CpuTimer() { total_ += Clock::threadCpuSeconds() - start_; }
+    CpuTimer(const CpuTimer&) = delete;
+    CpuTimer& operator=(const CpuTimer&) = delete;
+
+private:
+    double& total_;
+    double start_;
+};
 
 // Atlas pages of the current context, newest last; a page lives while its images do.
 struct AtlasPages {
@@ -49,6 +64,7 @@ std::vector<std::uint8_t> withBorder(int width, int height, const std::uint8_t* 
 }
 
 TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba, float scale) {
+    const CpuTimer timer(renderCounters().uploadSeconds);
     AtlasPages& atlas = atlasPages();
     if (atlas.generation != gl::contextGeneration()) atlas = {gl::contextGeneration(), {}};
     std::erase_if(atlas.pages, [](const auto& weak) { return weak.expired(); });
@@ -78,6 +94,7 @@ TexturePtr intoAtlas(int width, int height, const std::uint8_t* rgba, float scal
 
 // Takes the straight-alpha pixels and premultiplies them in place: one full copy at most.
 TexturePtr ownPage(int width, int height, std::vector<std::uint8_t> pixels, float scale) {
+    const CpuTimer timer(renderCounters().uploadSeconds);
     auto page = TexturePage::create(width, height, PixelFormat::RGBA8888, false);
     if (!page) return nullptr;
     premultiplyAlpha(pixels);
@@ -128,7 +145,11 @@ TexturePtr Texture::fromPng(std::span<const std::uint8_t> bytes, float pointScal
         const std::optional<ImageSize> size = pngSize(bytes, why);
         return size ? sizeOnly(size->width, size->height, pointScale) : nullptr;
     }
-    std::optional<Image> image = decodePng(bytes, why);
+    std::optional<Image> image;
+    {
+        const CpuTimer timer(renderCounters().decodeSeconds);
+        image = decodePng(bytes, why);
+    }
     if (!image) return nullptr;
     TexturePtr texture = fromImage(std::move(*image), pointScale);
     if (!texture && why) *why = "no room for its texture";

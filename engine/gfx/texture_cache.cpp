@@ -94,15 +94,45 @@ ImagePrefetch TextureCache::prefetch(const std::vector<std::string> &assetNames)
   return ImagePrefetch(decoder_.request(std::move(files)));
 }
 
+std::size_t TextureCache::uploadPrefetched(ImagePrefetch &prefetch,
+                                           std::size_t maxBytes) {
+  if (prefetch.batch_ == 0 || !gl::hasContext()) return 0;
+  const unsigned generation = gl::contextGeneration();
+  std::size_t uploaded = 0;
+  for (const std::string &file : decoder_.decodedNames(prefetch.batch_)) {
+    if (uploaded >= maxBytes) break;
+    // The name get() knows it by, and whether get() would take this file for it.
+    const bool dense = file.starts_with(kDenseSet);
+    if (dense && artScale() != 2) continue;
+    const std::string name = dense ? file.substr(kDenseSet.size()) : file;
+    std::optional<DecodedImage> decoded = decoder_.take(file);
+    const auto it = entries_.find(name);
+    if (it != entries_.end() && it->second.withGL &&
+        it->second.generation == generation)
+      continue; // loaded meanwhile: these pixels are not needed
+    if (!decoded || !decoded->image) continue;
+    const std::size_t bytes = decoded->image->pixels.size();
+    TexturePtr texture =
+        Texture::fromImage(std::move(*decoded->image), dense ? 2.f : 1.f);
+    if (!texture) continue; // get() tries again, and reports it
+    entries_.insert_or_assign(name, Entry{texture, true, generation, ++uses_});
+    prefetch.uploaded_.push_back(std::move(texture));
+    uploaded += bytes;
+  }
+  return uploaded;
+}
+
 void ImagePrefetch::cancel() {
   if (batch_ != 0) TextureCache::shared().decoder_.cancel(batch_);
   batch_ = 0;
+  uploaded_.clear();
 }
 
 ImagePrefetch &ImagePrefetch::operator=(ImagePrefetch &&other) noexcept {
   if (this != &other) {
     cancel();
     batch_ = std::exchange(other.batch_, 0);
+    uploaded_ = std::move(other.uploaded_);
   }
   return *this;
 }

@@ -42,7 +42,8 @@ class ImagePrefetch {
 public:
     ImagePrefetch() = default;
     ~ImagePrefetch() { cancel(); }
-    ImagePrefetch(ImagePrefetch&& other) noexcept : batch_(std::exchange(other.batch_, 0)) {}
+    ImagePrefetch(ImagePrefetch&& other) noexcept
+        : batch_(std::exchange(other.batch_, 0)), uploaded_(std::move(other.uploaded_)) {}
     ImagePrefetch& operator=(ImagePrefetch&& other) noexcept;
     void cancel();
 
@@ -50,6 +51,9 @@ private:
     friend class TextureCache;
     explicit ImagePrefetch(std::uint64_t batch) : batch_(batch) {}
     std::uint64_t batch_ = 0;
+    // Textures uploadPrefetched() made from its pixels, held here so that no budget frees
+    // them before the next screen takes them.
+    std::vector<TexturePtr> uploaded_;
 };
 
 class TextureCache {
@@ -80,8 +84,17 @@ public:
     // are missing (get() reports those), are left out. Without a GL context there is
     // nothing to decode (sizes come from headers), so nothing is queued.
     [[nodiscard]] ImagePrefetch prefetch(const std::vector<std::string>& assetNames);
+    // Makes textures of the prefetch's images that are decoded by now (never waiting for
+    // the worker), until at least maxBytes of pixels went up or none is left ready; get()
+    // then finds them made. Called once a frame by a screen that waits for the next one,
+    // it spreads the uploads over that screen's frames instead of leaving them all to the
+    // frame that builds the next. The prefetch holds them until it is dropped. Returns the
+    // pixel bytes uploaded.
+    std::size_t uploadPrefetched(ImagePrefetch& prefetch, std::size_t maxBytes);
     // Decoded pixels waiting for their get(), in bytes.
     std::size_t prefetchedBytes() const { return decoder_.heldBytes(); }
+    // Images still to be decoded by the worker: 0 once it has caught up.
+    std::size_t prefetchPending() const { return decoder_.pending(); }
     // Entries held, missing names included.
     std::size_t size() const { return entries_.size(); }
 

@@ -13,3 +13,9 @@ engine::Vec2 heldOffsetForHand(engine::Vec2 offset) { return isLeftHanded() ? en
 engine::Vec2 withHeldImage(engine::Vec2 onImage, engine::Vec2 heldOffset) {
     return onImage + (heldOffsetForHand(heldOffset) - heldOffset);
 }
+
+float forHandXWithin(float x, float width) { return isLeftHanded() ? width - x : x; }
+
+float forHandLeftEdge(float left, float span, float width) { return isLeftHanded() ? width - left - span : left; }
+
+engine::Vec2 forHandBy(engine::Vec2 by) { return isLeftHanded() ? engine::Vec2{-by.x, by.y} : by; }

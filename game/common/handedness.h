@@ -16,3 +16,13 @@ float forHandX(float x);
 // is placed on its unflipped image (a probe, a stamp) moves with it.
 engine::Vec2 heldOffsetForHand(engine::Vec2 offset);
 engine::Vec2 withHeldImage(engine::Vec2 onImage, engine::Vec2 heldOffset);
+// The same inside a panel or a list `width` wide (x' = width - x), for what stands in a
+// mirrored panel whose image is drawn flipped, or in a list whose window moved across.
+float forHandXWithin(float x, float width);
+// The left edge of something `span` wide whose left edge stands at `left` (a list anchored
+// at its corner) inside a box `width` wide, mirrored for a left hand: its mirror image's
+// left edge (x' = width - left - span).
+float forHandLeftEdge(float left, float span, float width = kScreenWidth);
+// A move along the screen (a decoration walking on a mirrored panel), mirrored for a left
+// hand.
+engine::Vec2 forHandBy(engine::Vec2 by);

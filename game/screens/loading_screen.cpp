@@ -56,7 +56,14 @@ LoadingScreen::LoadingScreen() {
         BridgeClass::Hide_Banner_Ad();
         BridgeClass::Show_Box_Ad();
         Scheduler::shared().scheduleOnce(this, kOpenLevelsKey, [this](float) { OpenLevels(); }, L::kLoadingSeconds);
-        if (findLevel(whichLevel)) prefetch_ = TextureCache::shared().prefetch(levelImages(whichLevel));
+        if (findLevel(whichLevel)) {
+            prefetch_ = TextureCache::shared().prefetch(levelImages(whichLevel));
+            // Not while the screen before is still fading out: its frames are the heavy ones.
+            Scheduler::shared().scheduleUpdate(this, [this](float) {
+                if (!Director::shared().isInTransition())
+                    TextureCache::shared().uploadPrefetched(prefetch_, L::kUploadBytesPerFrame);
+            });
+        }
     } else {
         Scheduler::shared().scheduleOnce(this, kGoToMainKey, [this](float) { GoToMain(); }, L::kLoadingSeconds);
     }
@@ -89,6 +96,11 @@ std::vector<std::string> LoadingScreen::levelImages(int level) {
         if (tab == std::string_view::npos || tab + 1 == entry.size()) continue;
         if (std::find(folders.begin(), folders.end(), entry.substr(0, tab)) != folders.end())
             names.emplace_back(entry.substr(tab + 1));
+    }
+    for (const L::BorrowedImages& borrowed : L::kBorrowedImages) {
+        if (borrowed.level != level) continue;
+        if (borrowed.count == 0) names.emplace_back(borrowed.image);
+        for (std::string& name : numberedImages(borrowed.image, borrowed.count)) names.push_back(std::move(name));
     }
     return names;
 }

@@ -21,9 +21,12 @@ public:
     void GoToMain();
 
     engine::ProgressBar* bar() const { return bar_; }
+    // The level's images being decoded and made into textures ahead of it.
+    engine::ImagePrefetch& imagesAhead() { return prefetch_; }
 
     // The images of the level, by the asset index: its own folder's and the shared
-    // ones; none for a level without a folder or when the index is not there.
+    // ones, and those it borrows from other levels; none for a level without a folder or
+    // when the index is not there.
     static std::vector<std::string> levelImages(int level);
 
 private:

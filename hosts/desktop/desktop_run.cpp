@@ -154,6 +154,10 @@ private:
         int entered = 0;
         double longest = 0;          // seconds of the frame's own work
         double longestEntering = 0;  // the same over its first kEnteringFrames frames: what opening it costs
+        // That in processor time of this thread, which other programs loading the machine
+        // barely change (the software rasteriser's drawing counts when it runs on this
+        // thread: LP_NUM_THREADS=0).
+        double longestEnteringCpu = 0;
     };
     std::vector<ScreenFrames> screenFrames_;
     std::optional<std::size_t> currentScreen_;  // of screenFrames_
@@ -182,8 +186,10 @@ int DesktopRun::run() {
                       real, static_cast<unsigned long long>(director.frames()),
                       static_cast<unsigned long long>(director.sceneChanges()));
     for (const ScreenFrames& s : screenFrames_)
-        engine::log::info("%s: entered %d time(s), longest frame %.0f ms, longest of the first %d frames %.0f ms",
-                          s.screen.c_str(), s.entered, s.longest * 1000, kEnteringFrames, s.longestEntering * 1000);
+        engine::log::info(
+            "%s: entered %d time(s), longest frame %.0f ms, longest of the first %d frames %.0f ms (processor %.0f ms)",
+            s.screen.c_str(), s.entered, s.longest * 1000, kEnteringFrames, s.longestEntering * 1000,
+            s.longestEnteringCpu * 1000);
     engine::log::info("textures held at the end: %lld bytes, %.0f x %.0f drawable at %g pixels a point",
                       static_cast<long long>(engine::renderCounters().textureBytes), director.frameSize().width,
                       director.frameSize().height, engine::TextureCache::shared().density());
@@ -281,6 +287,7 @@ void DesktopRun::loop() {
     engine::Director& director = engine::Director::shared();
     while (!quit_) {
         const double frameStart = engine::Clock::nowSeconds();
+        const double cpuStart = engine::Clock::threadCpuSeconds();
         const int errorsBefore = logGate_.errors();
 
         window_->pollEvents(events_);
@@ -309,6 +316,7 @@ void DesktopRun::loop() {
         }
 
         const double workEnd = engine::Clock::nowSeconds();
+        const double cpuUsed = engine::Clock::threadCpuSeconds() - cpuStart;
         double frameEnd = workEnd;
         // Where vsync does not hold the swap, the loop must not spin faster than the game
         // runs.
@@ -321,8 +329,10 @@ void DesktopRun::loop() {
         if (currentScreen_) {
             ScreenFrames& frames = screenFrames_[*currentScreen_];
             frames.longest = std::max(frames.longest, workEnd - frameStart);
-            if (framesInScene_++ < kEnteringFrames)
+            if (framesInScene_++ < kEnteringFrames) {
                 frames.longestEntering = std::max(frames.longestEntering, workEnd - frameStart);
+                frames.longestEnteringCpu = std::max(frames.longestEnteringCpu, cpuUsed);
+            }
         }
         if (input_) input_->frameDone({director.time(), frameEnd - frameStart, logGate_.errors() - errorsBefore});
         quit_ = quit_ || director.hasEnded() || timeIsUp(frameEnd) || (input_ && input_->finished());

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/targets.h"
 #include "sched/scheduler.h"
 
@@ -30,18 +31,22 @@ ActionPtr rockForever() {
                                   rotateTo(L::kRockSeconds, -L::kRockDegrees), rotateTo(L::kRockSeconds, 0)));
 }
 
+// A list standing at `position` (its lower left corner), `width` wide; for a left hand at
+// the mirror image of that place.
 ScrollView* addScroll(Node* parent, Vec2 position, float width, int z) {
     auto scroll = ScrollView::create({width, L::kScrollHeight}, ScrollDirection::Vertical);
     scroll->setAnchorPoint({0, 0});
-    scroll->setPosition(position);
+    scroll->setPosition({forHandLeftEdge(position.x, width), position.y});
     scroll->setBounceEnabled(true);
     scroll->setScrollBarEnabled(false);
     return parent->addChild(std::move(scroll), z);
 }
 
-// Stacks the buttons from the top of the container down, `gap` apart.
+// Stacks the buttons from the top of the container down, `gap` apart, `x` from the list's
+// left edge (from its right edge for a left hand).
 template <std::size_t N>
-void stackButtons(const std::array<PushButton*, N>& buttons, float x, float gap) {
+void stackButtons(const std::array<PushButton*, N>& buttons, float x, float gap, float listWidth) {
+    x = forHandXWithin(x, listWidth);
     const float innerHeight = buttons[0]->parent()->contentSize().height;
     float y = std::floor(innerHeight - buttons[0]->contentSize().height / 2);
     for (std::size_t i = 0; i < N; ++i) {
@@ -74,8 +79,9 @@ DressupView::DressupView() : Activity(kFrame) {
     buildPanels();
     buildParticles();
     // The category buttons scroll into view once the panel has settled.
-    runAction(mainPanel_, sequence(delay(L::kMainPanelWait), moveTo(L::kMainPanelMoveSeconds, L::kMainPanel.position),
-                                   callFunc([this] { mainScroll_->scrollToTop(L::kMainScrollSeconds); })));
+    runAction(mainPanel_,
+              sequence(delay(L::kMainPanelWait), moveTo(L::kMainPanelMoveSeconds, forHand(L::kMainPanel.position)),
+                       callFunc([this] { mainScroll_->scrollToTop(L::kMainScrollSeconds); })));
 }
 
 void DressupView::ShowAds(float) { BridgeClass::Show_Admob_FullAd(); }
@@ -141,7 +147,7 @@ void DressupView::buildCharacter() {
 }
 
 void DressupView::buildPanels() {
-    mainPanel_ = addSprite(this, L::kMainPanel.image, L::kMainPanel.position);
+    mainPanel_ = addSprite(this, L::kMainPanel.image, forHand(L::kMainPanel.position));
     mainScroll_ = addScroll(this, L::kMainScrollPosition, mainPanel_->contentSize().width, L::kScrollZ);
     for (int k = 1; k <= kCategoryCount; ++k) {
         auto button = PushButton::create(log::format(L::kCategoryImages, k));
@@ -152,10 +158,10 @@ void DressupView::buildPanels() {
     }
     const Size thumb = categoryButtons_[0]->contentSize();
     mainScroll_->setInnerContainerSize({thumb.width, L::kMainInnerHeightFactor * thumb.height});
-    stackButtons(categoryButtons_, thumb.width / 2, L::kCategoryGap);
+    stackButtons(categoryButtons_, thumb.width / 2, L::kCategoryGap, mainScroll_->viewSize().width);
     mainScroll_->scrollToBottom();
 
-    itemPanel_ = addSprite(this, L::kMainPanel.image, L::kItemPanelAway);
+    itemPanel_ = addSprite(this, L::kMainPanel.image, forHand(L::kItemPanelAway));
     const float panelWidth = itemPanel_->contentSize().width;
     for (int k = 1; k <= kCategoryCount; ++k) {
         ScrollView* scroll = addScroll(this, L::kItemScrollPosition, panelWidth, L::kScrollZ);
@@ -170,7 +176,7 @@ void DressupView::buildPanels() {
             scroll->container()->addChild(std::move(button), L::kButtonZ);
         }
         scroll->setInnerContainerSize({0, buttons[0]->contentSize().height * L::kItemInnerHeightFactor[k - 1]});
-        stackButtons(buttons, panelWidth / 2 - L::kItemXOffset[k - 1], L::kItemGap);
+        stackButtons(buttons, panelWidth / 2 - L::kItemXOffset[k - 1], L::kItemGap, panelWidth);
         scroll->scrollToBottom();
         itemScrolls_[k - 1] = scroll;
     }
@@ -203,11 +209,12 @@ void DressupView::OnButtonClick(PushButton* sender, TouchEventType event) {
     runAction(categoryButton(k), rockForever());
     // A list still on its way for a category tapped just before must not come out as well.
     stopAllActions(itemPanel_);
-    runAction(itemPanel_, sequence(moveTo(L::kItemPanelMoveSeconds, L::kItemPanelIn), delay(L::kItemPanelWait),
-                                   callFunc([this, k] {
-                                       itemScroll(k)->setVisible(true);
-                                       itemScroll(k)->scrollToTop(L::kItemScrollSeconds);
-                                   })));
+    runAction(itemPanel_,
+              sequence(moveTo(L::kItemPanelMoveSeconds, forHand(L::kItemPanelIn)), delay(L::kItemPanelWait),
+                       callFunc([this, k] {
+                           itemScroll(k)->setVisible(true);
+                           itemScroll(k)->scrollToTop(L::kItemScrollSeconds);
+                       })));
 }
 
 int DressupView::categoryOf(const PushButton* item) const {

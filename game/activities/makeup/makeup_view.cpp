@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/voices.h"
 #include "common/screen_kit.h"
 #include "sched/scheduler.h"
@@ -137,12 +138,16 @@ void MakeUpView::buildStrip() {
 }
 
 void MakeUpView::buildSidePanel() {
-    sidePanel_ = addSprite(this, L::kSidePanelImage, L::kSidePanelAway, L::kSidePanelZ);
+    // For a left hand the cabinet stands on the right: its picture (no letters on it) is
+    // drawn flipped so that its rail and moon face the screen's middle, and what stands on
+    // it moves across with the picture.
+    sidePanel_ = addSprite(this, L::kSidePanelImage, forHand(L::kSidePanelAway), L::kSidePanelZ);
+    sidePanel_->setFlippedX(isLeftHanded());
     const Size panel = sidePanel_->contentSize();
 
     auto list = ScrollView::create({panel.width, L::kItemListViewHeight}, ScrollDirection::Vertical);
     list->setAnchorPoint({0, 0});
-    list->setPosition(L::kItemListPosition);
+    list->setPosition({forHandLeftEdge(L::kItemListPosition.x, panel.width, panel.width), L::kItemListPosition.y});
     list->setScrollBarEnabled(false);
     list->setTouchEnabled(false);
     itemList_ = sidePanel_->addChild(std::move(list));
@@ -156,14 +161,17 @@ void MakeUpView::buildSidePanel() {
     layOutList();
 
     for (const L::SideDecoration& deco : L::kSidePumpkins) {
-        Sprite* pumpkin = addSprite(sidePanel_, deco.image, deco.position);
-        runAction(pumpkin, repeatForever(sequence(moveBy(deco.walk[0].seconds, deco.walk[0].by), flipX(deco.walk[0].flip),
-                                                  moveBy(deco.walk[1].seconds, deco.walk[1].by),
+        Sprite* pumpkin =
+            addSprite(sidePanel_, deco.image, {forHandXWithin(deco.position.x, panel.width), deco.position.y});
+        runAction(pumpkin, repeatForever(sequence(moveBy(deco.walk[0].seconds, forHandBy(deco.walk[0].by)),
+                                                  flipX(deco.walk[0].flip),
+                                                  moveBy(deco.walk[1].seconds, forHandBy(deco.walk[1].by)),
                                                   flipX(deco.walk[1].flip))));
         runAction(pumpkin, repeatForever(sequence(scaleTo(deco.scaleSeconds[0], deco.scales[0]),
                                                   scaleTo(deco.scaleSeconds[1], deco.scales[1]))));
     }
-    addSprite(sidePanel_, L::kSideGlass.image, L::kSideGlass.position);
+    addSprite(sidePanel_, L::kSideGlass.image,
+              {forHandXWithin(L::kSideGlass.position.x, panel.width), L::kSideGlass.position.y});
 }
 
 void MakeUpView::buildEffects() {
@@ -186,7 +194,8 @@ void MakeUpView::layOutList() {
     const float width = sidePanel_->contentSize().width - L::kItemListContentNarrowing;
     itemList_->setInnerContainerSize({width, shape.contentHeight});
     for (int n = 1; n <= kItemCount; ++n) {
-        itemButton(n)->setPosition(width / 2 + L::kItemXOffset, shape.firstY - shape.spacing * (n - 1));
+        itemButton(n)->setPosition(forHandXWithin(width / 2 + L::kItemXOffset, itemList_->viewSize().width),
+                                   shape.firstY - shape.spacing * (n - 1));
     }
 }
 
@@ -208,18 +217,18 @@ void MakeUpView::SubPanelcome() {
         itemList_->scrollToTop(L::kListScrollSeconds);
         showItemsOf(k);
         audio().playEffect(L::kPanelSound);
-        runAction(sidePanel_, sequence(easeBackOut(moveTo(L::kPanelInSeconds, L::kSidePanelRest)),
+        runAction(sidePanel_, sequence(easeBackOut(moveTo(L::kPanelInSeconds, forHand(L::kSidePanelRest))),
                                        callFunc([this] { settleList(); })));
         return;
     }
     audio().playEffect(L::kPanelSound);
-    runAction(sidePanel_, sequence(place(L::kSidePanelAway), callFunc([this, k] {
+    runAction(sidePanel_, sequence(place(forHand(L::kSidePanelAway)), callFunc([this, k] {
                                        showItemsOf(k);
                                        itemList_->setTouchEnabled(false);
                                        itemList_->scrollToTop(L::kListScrollSeconds);
                                    }),
                                    delay(L::kPanelSwapPause), callFunc([] { audio().playEffect(L::kPanelSound); }),
-                                   easeBackIn(moveTo(L::kPanelInSeconds, L::kSidePanelRest)),
+                                   easeBackIn(moveTo(L::kPanelInSeconds, forHand(L::kSidePanelRest))),
                                    callFunc([this] { settleList(); })));
 }
 

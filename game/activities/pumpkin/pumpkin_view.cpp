@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "base/log.h"
 #include "common/effects.h"
+#include "common/handedness.h"
 #include "common/hand_indication.h"
 #include "sched/scheduler.h"
 
@@ -38,7 +39,9 @@ const ActivityFrame kFrame{
 // A vertical list of buttons in a scroll view, built as the lists of this screen are: the
 // inner container `heights` times button 1's height tall, the first button with its top
 // half under the container's top (the whole part of it), each next one lower by the one
-// before's height and the gap. `x` gives each button's centre from its own width.
+// before's height and the gap. `x` gives each button's centre from its own width, from the
+// list's left edge; for a left hand the list stands at the mirror image of `position` (its
+// lower left corner) and the buttons as far from its right edge.
 template <std::size_t N>
 ScrollView* addList(Node* parent, Vec2 position, float viewWidth, float innerWidth, float heights, float gap,
                     std::array<Sprite*, N>& buttons, const std::array<std::string, N>& images,
@@ -48,7 +51,7 @@ ScrollView* addList(Node* parent, Vec2 position, float viewWidth, float innerWid
     const float innerHeight = heights * made[0]->contentSize().height;
 
     auto view = ScrollView::create({viewWidth, L::kScrollHeight}, ScrollDirection::Vertical);
-    view->setPosition(position);
+    view->setPosition({forHandLeftEdge(position.x, viewWidth), position.y});
     view->setBounceEnabled(true);
     view->setTouchEnabled(true);
     view->setScrollBarEnabled(false);
@@ -60,7 +63,7 @@ ScrollView* addList(Node* parent, Vec2 position, float viewWidth, float innerWid
         if (i > 0) y -= buttons[i - 1]->contentSize().height + gap;
         const float width = made[i]->contentSize().width;
         buttons[i] = list->container()->addChild(std::move(made[i]), L::kListButtonZ, static_cast<int>(i + 1));
-        buttons[i]->setPosition(x(width, viewWidth), y);
+        buttons[i]->setPosition(forHandXWithin(x(width, viewWidth), viewWidth), y);
     }
     list->scrollToBottom();
     return list;
@@ -79,7 +82,7 @@ PumpkinView::PumpkinView() : Activity(kFrame) {
     buildScene();
     buildLists();
 
-    runAction(mainPanel_, sequence(delay(L::kMainPanelWait), moveTo(L::kMainPanelMoveSeconds, L::kMainPanel),
+    runAction(mainPanel_, sequence(delay(L::kMainPanelWait), moveTo(L::kMainPanelMoveSeconds, forHand(L::kMainPanel)),
                                    callFunc([this] { mainScroll_->scrollToTop(L::kMainScrollToTopSeconds); })));
     Scheduler::shared().scheduleOnce(this, kShowAdsKey, [this](float dt) { ShowAds(dt); }, L::kFullScreenAdAfter);
 }
@@ -98,7 +101,7 @@ void PumpkinView::buildScene() {
 }
 
 void PumpkinView::buildLists() {
-    mainPanel_ = addSprite(this, L::kPanelImage, L::kMainPanel);
+    mainPanel_ = addSprite(this, L::kPanelImage, forHand(L::kMainPanel));
     std::array<std::string, kCategoryCount> categoryImages;
     for (int k = 1; k <= kCategoryCount; ++k) categoryImages[k - 1] = log::format(L::kCategoryImages, k);
     // The category list's container is as wide as button 1; each button stands half its
@@ -109,7 +112,7 @@ void PumpkinView::buildLists() {
                           [](float buttonWidth, float) { return buttonWidth / 2; });
     categoryPicker_ = ItemPicker(mainScroll_, nodes(categoryButtons_));
 
-    itemPanel_ = addSprite(this, L::kPanelImage, L::kItemPanel);
+    itemPanel_ = addSprite(this, L::kPanelImage, forHand(L::kItemPanel));
     const float itemPanelWidth = itemPanel_->contentSize().width;
     for (int k = 1; k <= kCategoryCount; ++k) {
         std::array<std::string, kItemCount> images;
@@ -149,7 +152,7 @@ void PumpkinView::OnButtonClick(Node* sender) {
     // A list still on its way for a category tapped just before must not come out too.
     stopAllActions(itemPanel_);
     ScrollView* list = itemScrolls_[k - 1];
-    runAction(itemPanel_, sequence(moveTo(L::kItemPanelMoveSeconds, L::kItemPanel), delay(L::kItemListWait),
+    runAction(itemPanel_, sequence(moveTo(L::kItemPanelMoveSeconds, forHand(L::kItemPanel)), delay(L::kItemListWait),
                                    callFunc([list] {
                                        list->setVisible(true);
                                        list->scrollToTop(L::kItemScrollToTopSeconds);

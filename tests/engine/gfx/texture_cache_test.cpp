@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "gfx/counters.h"
 #include "gfx/image_decoder.h"
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
@@ -137,6 +138,77 @@ TEST_F(TextureCacheTest, APrefetchDroppedBeforeUseLeavesNothing) {
     remove("unwanted.png");
     LogCapture log;
     EXPECT_FALSE(cache.get("unwanted.png")) << "its pixels went with the prefetch";
+}
+
+// Made into textures a few a frame ahead of the screen that uses them: that screen's get()
+// takes the very textures made ahead, uploading and decoding nothing itself, and no budget
+// frees them while the prefetch holds them.
+TEST_F(TextureCacheTest, ImagesUploadedAheadAreTheOnesGetGivesAndStayUntilThePrefetchGoes) {
+    TextureCache& cache = TextureCache::shared();
+    put("small.png", 16);
+    put("untaken.png", 32);
+    put("big.png", 600);  // too big for the atlas: a texture of its own
+    put("dense.png", 10);
+    put("2x/dense.png", 20);
+    cache.setDensity(2);
+    ImagePrefetch prefetch = cache.prefetch({"small.png", "untaken.png", "big.png", "dense.png"});
+    constexpr std::size_t kAll = (16 * 16 + 32 * 32 + 600 * 600 + 20 * 20) * 4;
+    ASSERT_TRUE(eventually([&] { return cache.prefetchedBytes() == kAll; })) << cache.prefetchedBytes();
+
+    // One image at least a call, however small the allowance; then the rest.
+    const std::size_t first = cache.uploadPrefetched(prefetch, 1);
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, kAll) << "one image, not every one";
+    EXPECT_EQ(cache.prefetchedBytes(), kAll - first);
+    EXPECT_EQ(cache.uploadPrefetched(prefetch, kAll), kAll - first);
+    EXPECT_EQ(cache.prefetchedBytes(), 0u);
+    EXPECT_EQ(cache.uploadPrefetched(prefetch, kAll), 0u) << "nothing is made twice";
+
+    cache.trimUnused(0);  // a scene dropped while the loading screen runs
+    EXPECT_EQ(cache.unusedBytes(), 0) << "the prefetch holds what it made";
+    for (const char* name : {"small.png", "big.png", "dense.png", "2x/dense.png"}) remove(name);
+    const double decodedBefore = renderCounters().decodeSeconds;
+    const double uploadedBefore = renderCounters().uploadSeconds;
+    const TexturePtr small = cache.get("small.png");
+    const TexturePtr big = cache.get("big.png");
+    const TexturePtr dense = cache.get("dense.png");
+    ASSERT_TRUE(small && big && dense) << "gone from the disk: only the textures made ahead can give them";
+    EXPECT_NE(small->glName(), 0u);
+    EXPECT_NE(big->glName(), 0u);
+    EXPECT_EQ(big->size(), Size(600, 600));
+    EXPECT_EQ(dense->pointScale(), 2);
+    EXPECT_EQ(dense->size(), Size(10, 10));
+    EXPECT_EQ(renderCounters().decodeSeconds, decodedBefore);
+    EXPECT_EQ(renderCounters().uploadSeconds, uploadedBefore) << "get() made no texture of its own";
+
+    // Once the prefetch is dropped, what no screen took is the cache's like any image of a
+    // screen that has gone: kept within the budget (a later step may still ask for it).
+    const Texture* const bigAddress = big.get();
+    prefetch.cancel();
+    EXPECT_EQ(cache.unusedBytes(), 32 * 32 * 4) << "untaken.png";
+    cache.trimUnused(0);
+    EXPECT_EQ(cache.unusedBytes(), 0);
+    EXPECT_EQ(cache.get("big.png").get(), bigAddress) << "an image in use stays";
+}
+
+// Only what the worker has decoded by then is made: files still queued stay the worker's
+// (taking them would drop them from its queue, leaving them to be decoded on this thread).
+TEST_F(TextureCacheTest, UploadingAheadTakesOnlyWhatIsDecodedAndLeavesTheQueueToTheWorker) {
+    TextureCache& cache = TextureCache::shared();
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("i" + std::to_string(i) + ".png");
+        put(names.back(), 400);
+    }
+    ImagePrefetch prefetch = cache.prefetch(names);
+    std::size_t uploaded = 0;
+    ASSERT_TRUE(eventually([&] {
+        uploaded += cache.uploadPrefetched(prefetch, std::size_t{400 * 400 * 4} * 40);
+        return uploaded == std::size_t{400 * 400 * 4} * 40;
+    }));
+    for (const std::string& name : names) remove(name);
+    LogCapture log;
+    for (const std::string& name : names) EXPECT_TRUE(cache.get(name)) << name;
 }
 
 // A request cancelled while the worker is busy with it: nothing is left queued or decoded.

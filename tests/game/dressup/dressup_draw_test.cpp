@@ -13,6 +13,8 @@
 #include "input/events.h"
 #include "../support/game_test.h"
 #include "../support/drawn.h"
+#include "../support/left_hand.h"
+#include "../support/level_tour.h"
 
 namespace {
 
@@ -68,5 +70,24 @@ TEST_P(DressupTour, EveryCategoryReadsOnEveryFriend) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Friends, DressupTour, ::testing::Values(1, 2, 3, 4));
+
+// Played for a left hand: the items on the left, the categories on the right, the last
+// item just put on.
+class LeftHandedDressup : public gvtest::LevelTour {
+protected:
+    LeftHandedDressup() {
+        engine::Files::shared().setAssetRoots({GV_TEST_ASSETS});
+        WhichCharacter = 2;
+    }
+    gvtest::LeftHandForTheTest leftHand;
+};
+
+TEST_F(LeftHandedDressup, ThePanelsChangeSidesWithAnItemOn) {
+    run(DressupView::createScene());
+    playShooting(4, "left_handed_dressup", &autoplay::playDressup, {
+        // The last category: the player stays on its list until the next-level button.
+        {"shoes", [this] { return screen<DressupView>()->categoryChosen(5); }, 20},
+    });
+}
 
 }  // namespace

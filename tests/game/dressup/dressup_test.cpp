@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "common/hand_indication.h"
 #include "../support/game_test.h"
+#include "../support/left_hand.h"
 
 namespace {
 
@@ -261,6 +262,55 @@ TEST_F(DressupTest, TheBackKeyOpensAndClosesTheExitPrompt) {
     driver.back();
     driver.advance(0.5);
     EXPECT_FALSE(Dressup_Hint->exitPromptOpen());
+}
+
+// For a left hand the two panels change sides (x' = 768 - x): the categories on the right,
+// the items coming in from the left; a category and an item are tapped at their mirrored
+// places. The character and what it wears stay where they are.
+TEST_F(DressupTest, ForALeftHandThePanelsChangeSidesAndAreTappedThere) {
+    gvtest::LeftHandForTheTest leftHand;
+    start();
+    const float w = view->mainPanel()->contentSize().width;  // each list is as wide as its panel
+    EXPECT_EQ(view->mainPanel()->position(), Vec2(768 - 76, 532));
+    EXPECT_EQ(view->mainScroll()->position(), Vec2(768 - 20 - w, 142));
+    EXPECT_EQ(view->itemPanel()->position(), Vec2(768 - 1500, 532)) << "waiting off the left edge";
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(view->itemScroll(k)->position(), Vec2(768 - 642 - w, 144)) << k;
+    driver.advance(2);
+
+    // Right-handed on the screen: category button k at 20 + its half width, item l of
+    // category k at 642 + w/2 - offset(k).
+    struct Wear {
+        int category, item;
+        float offset;
+    };
+    for (const Wear& c : {Wear{1, 2, 20}, Wear{4, 1, 25}}) {
+        SCOPED_TRACE(c.category);
+        const engine::PushButton* category = view->categoryButton(c.category);
+        const Vec2 onList = category->parent()->convertToWorldSpace(category->position());
+        const float categoryX = 768 - (20 + category->contentSize().width / 2);
+        EXPECT_NEAR(view->convertToNodeSpace(onList).x, categoryX, 0.01);
+        driver.tap({view->convertToWorldSpace({categoryX, 0}).x, onList.y});
+        ASSERT_EQ(view->currentCategory(), c.category);
+        driver.advance(0.05);
+        if (c.category == 1) {
+            EXPECT_LT(view->itemPanel()->position().x, 76) << "coming in from the left";
+        }
+        driver.advance(0.27 + 0.2 + 1.1);
+        EXPECT_EQ(view->itemPanel()->position(), Vec2(768 - 692, 532));
+        ASSERT_TRUE(view->itemScroll(c.category)->isVisible());
+
+        const engine::PushButton* item = view->itemButton(c.category, c.item);
+        const Vec2 onItems = item->parent()->convertToWorldSpace(item->position());
+        const float itemX = 768 - (642 + w / 2 - c.offset);
+        EXPECT_NEAR(view->convertToNodeSpace(onItems).x, itemX, 0.01);
+        driver.tap({view->convertToWorldSpace({itemX, 0}).x, onItems.y});
+        EXPECT_TRUE(view->categoryChosen(c.category));
+        EXPECT_EQ(view->itemLayer(c.category)->imageName(),
+                  engine::log::format("DressupView_UseItem%d_%d.png", c.category, c.item));
+    }
+    EXPECT_EQ(view->itemLayer(1)->position(), Vec2(360, 866));
+    EXPECT_EQ(view->itemLayer(4)->position(), Vec2(364, 776));
+    EXPECT_EQ(view->characterImage(3)->position(), Vec2(388, 516));
 }
 
 }  // namespace

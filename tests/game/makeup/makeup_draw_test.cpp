@@ -13,6 +13,8 @@
 #include "input/events.h"
 #include "../support/game_test.h"
 #include "../support/drawn.h"
+#include "../support/left_hand.h"
+#include "../support/level_tour.h"
 
 namespace {
 
@@ -66,5 +68,22 @@ TEST_P(MakeUpTour, EveryCategoryReadsOnEveryFriend) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Friends, MakeUpTour, ::testing::Values(1, 2, 3));
+
+// Played for a left hand: the cabinet on the right with the lips just put on.
+class LeftHandedMakeUp : public gvtest::LevelTour {
+protected:
+    LeftHandedMakeUp() {
+        engine::Files::shared().setAssetRoots({GV_TEST_ASSETS});
+        WhichCharacter = 1;
+    }
+    gvtest::LeftHandForTheTest leftHand;
+};
+
+TEST_F(LeftHandedMakeUp, TheCabinetOnTheRightWithAPickOnTheFace) {
+    run(MakeUpView::createScene());
+    playShooting(3, "left_handed_makeup", &autoplay::playMakeUp, {
+        {"lips", [this] { return screen<MakeUpView>()->faceItem(2)->opacity() == 255; }, 20},
+    });
+}
 
 }  // namespace

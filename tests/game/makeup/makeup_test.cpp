@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "common/hand_indication.h"
 #include "../support/game_test.h"
+#include "../support/left_hand.h"
 
 namespace {
 
@@ -283,6 +284,55 @@ TEST_F(MakeUpTest, TheEyesFollowTheFingerALittle) {
     EXPECT_NEAR(view->faceItem(3)->position().y, 521, 0.01);
     driver.touchUp(from + Vec2{200, 0});
     EXPECT_EQ(view->faceItem(3)->position(), Vec2(381, 521));
+}
+
+// For a left hand the cabinet comes in from the right and rests at the mirror image of its
+// place (x' = 768 - x), its picture flipped and its items with it; a pick is tapped there.
+// The face and the strip along the bottom stay as they are.
+TEST_F(MakeUpTest, ForALeftHandTheCabinetStandsMirroredAndItsItemsAreTappedThere) {
+    gvtest::LeftHandForTheTest leftHand;
+    start();
+    EXPECT_EQ(view->sidePanel()->position(), Vec2(768 + 427, 627)) << "waiting off the right edge";
+    const engine::Size panel = view->sidePanel()->contentSize();
+    struct Pick {
+        int category, item;
+        float contentY;  // the item's centre in the list, which rests at its bottom end
+    };
+    // Item centres right-handed: x = 73 - w/2 + (-5) + (w - 20)/2 + 5 = 63 on the screen,
+    // y = 627 - h/2 + 90 + contentY in the layer.
+    const Pick picks[] = {{2, 10, 1500 - 9 * 160}, {1, 9, 2450 - 8 * 260}};
+    bool first = true;
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.category);
+        waitOutLocks();
+        driver.tap(buttonOnScreen(p.category));
+        ASSERT_EQ(view->currentCategory(), p.category);
+        if (!first) {
+            EXPECT_EQ(view->sidePanel()->position(), Vec2(768 + 427, 627)) << "out at once to swap its items";
+            driver.advance(0.5);  // the pause before it comes back
+        }
+        driver.advance(0.05);
+        EXPECT_GT(view->sidePanel()->position().x, 768) << "coming in from the right";
+        waitOutLocks();
+        EXPECT_EQ(view->sidePanel()->position(), Vec2(768 - 73, 627));
+        EXPECT_TRUE(view->sidePanel()->isFlippedX()) << "its rail faces the middle";
+        EXPECT_FALSE(view->itemButton(p.item)->isFlippedX());
+
+        const float y = 627 - panel.height / 2 + 90 + p.contentY;
+        const engine::Sprite* item = view->itemButton(p.item);
+        const Vec2 itemAt = view->convertToNodeSpace(item->parent()->convertToWorldSpace(item->position()));
+        EXPECT_NEAR(itemAt.x, 768 - 63, 0.01);
+        EXPECT_NEAR(itemAt.y, y, 0.01);
+        driver.tap(view->convertToWorldSpace({63, y}));  // where the item stands for a right hand
+        EXPECT_NE(view->faceItem(p.category)->opacity(), 255);
+        driver.tap(view->convertToWorldSpace({768 - 63, y}));
+        EXPECT_EQ(MaintainMKToDP[p.category], p.item);
+        EXPECT_EQ(view->faceItem(p.category)->opacity(), 255);
+        EXPECT_EQ(view->faceItem(p.category)->position(), kFace[p.category - 1].position) << "the face stays";
+        first = false;
+    }
+    EXPECT_EQ(view->bottomPanel()->position(), Vec2(384, 105 - 130));
+    EXPECT_EQ(view->character()->position(), Vec2(374, 505));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "autoplay/pumpkin_autoplay.h"
 #include "gfx/counters.h"
 #include "gfx/screenshot.h"
 #include "pumpkin_fixture.h"
 #include "../support/drawn.h"
+#include "../support/left_hand.h"
+#include "../support/level_tour.h"
 
 namespace {
 
@@ -40,6 +43,21 @@ TEST_F(PumpkinDraw, ThePumpkinAtItsMoments) {
     EXPECT_TRUE(view->nextButton()->isVisible());
     EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
         << ::testing::PrintToString(engine::Files::shared().missingAssets());
+}
+
+// Played for a left hand: the parts on the left, the categories on the right, the eyes just
+// put on.
+class LeftHandedPumpkin : public gvtest::LevelTour {
+protected:
+    LeftHandedPumpkin() { engine::Files::shared().setAssetRoots({GV_TEST_ASSETS}); }
+    gvtest::LeftHandForTheTest leftHand;
+};
+
+TEST_F(LeftHandedPumpkin, ThePanelsChangeSidesWithAPartOn) {
+    run(PumpkinView::createScene());
+    playShooting(6, "left_handed_pumpkin", &autoplay::playPumpkin, {
+        {"eyes", [this] { return screen<PumpkinView>()->categoryChosen(3); }, 20},
+    });
 }
 
 }  // namespace

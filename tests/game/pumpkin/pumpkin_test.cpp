@@ -13,6 +13,7 @@
 #include "base/random.h"
 #include "common/hand_indication.h"
 #include "screens/loading_screen.h"
+#include "../support/left_hand.h"
 #include "../support/script_replay.h"
 
 namespace {
@@ -353,6 +354,48 @@ TEST_F(PumpkinTouchScript, PlaysTheLevelToItsNextLevelButton) {
     }
     EXPECT_NE(screen<LoadingScreen>(), nullptr);
     EXPECT_EQ(whichLevel, 7);
+}
+
+// For a left hand the two panels change sides (x' = 768 - x), their lists with them, and
+// parts are tapped at the mirrored places; the pumpkin and where its parts go stay.
+TEST_F(Pumpkin, ForALeftHandThePanelsChangeSidesAndAreTappedThere) {
+    gvtest::LeftHandForTheTest leftHand;
+    start();
+    const float w = view->mainPanel()->contentSize().width;  // each list is as wide as its panel
+    EXPECT_EQ(view->mainPanel()->position(), Vec2(768 - 76, 532));
+    EXPECT_EQ(view->itemPanel()->position(), Vec2(768 - 692, 532));
+    EXPECT_EQ(view->mainScroll()->position(), Vec2(768 - 9 - w, 142));
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(view->itemScroll(k)->position(), Vec2(768 - 612 - w, 144)) << k;
+    driver.advance(kCategoriesInAfter);
+
+    // Right-handed on the screen: category button k at 9 + its half width, every part at
+    // 612 + w/2.
+    const auto screenX = [this](float x) { return view->convertToWorldSpace({x, 0}).x; };
+    struct Choice {
+        int category, part;
+        Vec2 topAt;  // where the top stands after it
+    };
+    for (const Choice& c : {Choice{2, 5, {414, 596}}, Choice{1, 7, {396, 638}}}) {
+        SCOPED_TRACE(c.category);
+        const engine::Sprite* category = view->categoryButton(c.category);
+        bringIntoView(view->mainScroll(), category);
+        const float categoryX = 768 - (9 + category->contentSize().width / 2);
+        EXPECT_NEAR(view->convertToNodeSpace(onScreen(category)).x, categoryX, 0.01);
+        driver.tap({screenX(categoryX), onScreen(category).y});
+        ASSERT_EQ(view->currentCategory(), c.category);
+        driver.advance(kListAtTopAfter + 0.05);
+        EXPECT_EQ(view->itemPanel()->position(), Vec2(768 - 692, 532));
+
+        const engine::Sprite* button = view->itemButton(c.category, c.part);
+        bringIntoView(view->itemScroll(c.category), button);
+        const float partX = 768 - (612 + w / 2);
+        EXPECT_NEAR(view->convertToNodeSpace(onScreen(button)).x, partX, 0.01);
+        driver.tap({screenX(partX), onScreen(button).y});
+        EXPECT_TRUE(view->categoryChosen(c.category));
+        EXPECT_EQ(layerImage(c.category), part(c.category, c.part));
+        EXPECT_EQ(view->itemLayer(2)->position(), c.topAt);
+    }
+    EXPECT_EQ(view->itemLayer(1)->position(), kLayerPositions[0]);
 }
 
 }  // namespace
