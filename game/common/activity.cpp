@@ -213,8 +213,9 @@ void Activity::ended(Vec2 world) {
     touchEnded(lastPoint_);
 }
 
-void Activity::nameHeldTool() {
-    const char* sound = heldToolName();
+void Activity::nameHeldTool() { nameTool(heldToolName()); }
+
+void Activity::nameTool(const char* sound) {
     if (!sound || namedTools_.contains(sound)) return;
     // A name dropped because praise was talking is said at a later pick.
     if (voices::speakToolName(sound)) namedTools_.insert(sound);

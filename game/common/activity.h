@@ -129,6 +129,9 @@ protected:
     // The sound of the held tool's spoken name, or null: said the first time in this
     // visit that the tool is picked (common/voices.h keeps it from talking over praise).
     virtual const char* heldToolName() const { return nullptr; }
+    // Says a tool's name (a sound of assets/sounds/voices.toml) the first time in this visit
+    // that it is picked, for a tool that is tapped rather than held; null says nothing.
+    void nameTool(const char* sound);
 
     // Input waits while this node runs any action.
     void setInputLock(engine::Node* node) { lock_ = node; }

@@ -10,7 +10,7 @@
 namespace voices {
 namespace {
 
-const std::string kPraiseAfterNameKey = "PraiseAfterName";
+const std::string kAfterNameKey = "WordAfterName";
 double wordUntil = 0;  // a word (praise or a name) is being said until then
 double nameUntil = 0;  // of which a name until then
 
@@ -24,7 +24,11 @@ void say(const char* sound) {
 }  // namespace
 
 void speakPraise(engine::Node* owner, const char* sound) {
-    if (!playerOptions.praiseVoices || !sound) return;
+    if (playerOptions.praiseVoices) speakAfterName(owner, sound);
+}
+
+void speakAfterName(engine::Node* owner, const char* sound) {
+    if (!sound) return;
     const double wait = nameUntil - now();
     if (wait <= 0 || !owner) {
         say(sound);
@@ -33,7 +37,7 @@ void speakPraise(engine::Node* owner, const char* sound) {
     // Held until the name is done; nothing else may start meanwhile.
     wordUntil = nameUntil + kWordSeconds;
     engine::Scheduler::shared().scheduleOnce(
-        owner, kPraiseAfterNameKey, [sound](float) { say(sound); }, wait);
+        owner, kAfterNameKey, [sound](float) { say(sound); }, wait);
 }
 
 bool speakToolName(const char* sound) {

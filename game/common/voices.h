@@ -14,6 +14,9 @@ inline constexpr double kWordSeconds = 1.3;
 // Plays the praise word now, or once a name being said is done (on `owner`'s clock: a
 // screen that is left takes its waiting praise with it).
 void speakPraise(engine::Node* owner, const char* sound);
+// The same wait for a voiced sound that is no praise word (a cheer): the praise switch
+// leaves it alone.
+void speakAfterName(engine::Node* owner, const char* sound);
 // Says a tool's name unless a word is being said or names are off; true when it is said.
 bool speakToolName(const char* sound);
 // A new screen: nothing is being said (leaving a screen stops its sounds).

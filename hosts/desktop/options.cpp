@@ -46,7 +46,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Monkey, "--monkey", "SEED", "random touches, drags, back presses, cancelled touches and focus losses (needs --events)"},
     {Option::Events, "--events", "N", "how many the monkey makes; fails on a fault or a frame over 1 s"},
     {Option::Autoplay, "--autoplay", "", "play every built level from launch; fails unless all are completed"},
-    {Option::TouchScript, "--touch-script", "FILE", "play the timed touches in FILE: lines of SECONDS down|move|up|cancel X Y, or SECONDS back"},
+    {Option::TouchScript, "--touch-script", "FILE", "play the timed touches in FILE: lines of SECONDS down|move|up|cancel|hover X Y, or SECONDS back"},
     {Option::Trace, "--trace", "", "print a line per scene change, completed step and level ending"},
     {Option::NoDrag, "--no-drag", "", "a tap picks a tool up and a tap on its panel puts it back (this run only)"},
     {Option::LeftHanded, "--left-handed", "", "the tool panels on the other side, for a left hand (this run only)"},

@@ -18,7 +18,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"down", Type::TouchBegan, true},  {"move", Type::TouchMoved, true}, {"up", Type::TouchEnded, true},
-    {"cancel", Type::TouchCancelled, true}, {"back", Type::BackKey, false},
+    {"cancel", Type::TouchCancelled, true}, {"hover", Type::PointerMoved, true}, {"back", Type::BackKey, false},
 };
 
 // The director's clock adds up frame intervals, so 6.0 s is reached as 5.99999...
@@ -54,12 +54,12 @@ std::string parseLine(const std::vector<std::string_view>& fields, double previo
     if (out.seconds < previous)
         return engine::log::format("the time %s is before the previous line's %g", std::string(fields[0]).c_str(),
                                    previous);
-    if (fields.size() < 2) return "a time needs an action after it: down, move, up, cancel or back";
+    if (fields.size() < 2) return "a time needs an action after it: down, move, up, cancel, hover or back";
     const Verb* verb = nullptr;
     for (const Verb& v : kVerbs)
         if (v.name == fields[1]) verb = &v;
     if (!verb)
-        return "unknown action \"" + std::string(fields[1]) + "\": the actions are down, move, up, cancel and back";
+        return "unknown action \"" + std::string(fields[1]) + "\": the actions are down, move, up, cancel, hover and back";
     const std::string name(verb->name);
     out.event = {verb->type, 0, {}};
     if (!verb->takesPoint) return fields.size() == 2 ? std::string() : name + " takes no x and y";

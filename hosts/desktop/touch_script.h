@@ -10,10 +10,12 @@
 //     6.1  up    384 300
 //     9.5  back
 //
-// The verbs are down, move, up, cancel (one finger) and back (no point). A "#" starts a
-// comment; blank lines are skipped. Times never go backwards; events at the same time
-// arrive in the same frame, in the order written. The script ends a little after its
-// last line, unless the run was given a length of its own.
+// The verbs are down, move, up, cancel (one finger), hover (the pointer moving with no
+// finger down, as a mouse with no button held: no-drag play carries a tool with it) and
+// back (no point). A "#" starts a comment; blank lines are skipped. Times never go
+// backwards; events at the same time arrive in the same frame, in the order written.
+// The script ends a little after its last line, unless the run was given a length of
+// its own.
 
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include "common/hand_indication.h"
 #include "common/mask_painting.h"
 #include "common/screen_kit.h"
+#include "common/voices.h"
 #include "gfx/texture_cache.h"
 #include "input/events.h"
 #include "minigames/colouring/colouring_layout.h"
@@ -138,6 +139,7 @@ void ColorDraw_View10::useTool(int tool) {
     Sprite* icon = toolIcons_[tool - 1];
     Sprite* camera = toolIcons_[L::kCameraTool - 1];
     TapSound();
+    nameTool(L::kToolNames[tool - 1]);
     runAction(icon, sequence(scaleTo(L::kToolPressHalf, L::kToolPressScale), scaleTo(L::kToolPressHalf, 1)));
     showFrameChosen(tool);
 
@@ -156,7 +158,9 @@ void ColorDraw_View10::useTool(int tool) {
                                             if (!saved || celebrated_) return;
                                             celebrated_ = true;
                                             saveBurst_->resetSystem();
-                                            audio().playEffect(L::kCheerSound);
+                                            // The first save is the camera's first tap, so
+                                            // its name may still be being said.
+                                            voices::speakAfterName(this, L::kCheerSound);
                                         })));
     } else if (tool == L::kUndoTool) {
         runAction(background_, sequence(delay(L::kToolLock), callFunc([this] {
@@ -245,6 +249,7 @@ void ColorDraw_View10::touchEnded(Vec2 point) {
 
 void ColorDraw_View10::chooseBucket(int k) {
     TapSound();
+    nameTool(L::kBucketNames[k - 1]);
     for (Sprite* bucket : buckets_) {
         bucket->setOpacity(L::kReady);
         stopAllActions(bucket);

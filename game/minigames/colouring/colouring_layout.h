@@ -111,4 +111,17 @@ inline constexpr const char* kSavedTitle = "Image Save";
 inline constexpr const char* kSavedText = "Successfully!";
 inline constexpr const char* kNotSavedText = "The picture could not be saved.";
 
+// --- spoken names (assets/sounds/voices.toml), said the first time each is picked -----
+// The tools by what their icons show: a brush, a camera, an eraser, a turning-back arrow.
+inline constexpr std::array<const char*, kToolCount> kToolNames = {
+    "Name_Paintbrush.mp3", "Name_Camera.mp3", "Name_Eraser.mp3", "Name_Undo.mp3",
+};
+// The buckets by their colours above, in words a small child knows.
+inline constexpr std::array<const char*, kBucketCount> kBucketNames = {
+    "Name_Red.mp3",    "Name_Light_Pink.mp3",    "Name_Dark_Blue.mp3", "Name_Purple.mp3",
+    "Name_Pink.mp3",   "Name_Cherry_Red.mp3",    "Name_Orange.mp3",    "Name_Olive_Green.mp3",
+    "Name_Violet.mp3", "Name_Light_Purple.mp3",  "Name_Green.mp3",     "Name_Light_Blue.mp3",
+    "Name_Yellow.mp3", "Name_Turquoise.mp3",
+};
+
 }  // namespace colouring_layout

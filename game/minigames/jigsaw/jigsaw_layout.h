@@ -69,6 +69,9 @@ inline constexpr double kThumbStagger = 0.1;
 inline constexpr double kThumbFadeSeconds = 0.5;
 inline constexpr const char* kEntrySound = "Tool Entry & Exit 1.mp3";
 
+// Said the first time in a visit that a piece is picked up (assets/sounds/voices.toml).
+inline constexpr const char* kPieceName = "Name_Puzzle_Piece.mp3";
+
 // --- dropping ----------------------------------------------------------------------------
 inline constexpr int kReady = 255;
 inline constexpr double kDropLock = 0.6;

@@ -107,6 +107,10 @@ void Jigsaw_View10::OpenThumb() {
     }
 }
 
+// One name for every piece: once a visit tells what is in the hand without naming all
+// twelve.
+const char* Jigsaw_View10::heldToolName() const { return L::kPieceName; }
+
 // The first piece waiting in the tray, to its place in the picture.
 std::optional<HintDrag> Jigsaw_View10::idleHint() const {
     if (dragging_) return std::nullopt;

@@ -45,6 +45,7 @@ protected:
     bool toolInHand() const override { return dragging_; }
     // A piece lands where the finger lets go.
     bool dropsWhereReleased() const override { return true; }
+    const char* heldToolName() const override;
     std::optional<HintDrag> idleHint() const override;
 
 private:

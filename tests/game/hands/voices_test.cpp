@@ -56,6 +56,13 @@ TEST_F(Voices, PraiseWaitsForANameAndANameIsDroppedWhilePraiseTalks) {
     voices::speakPraise(spa, "Amazing.mp3");
     driver.advance(kWord);
     EXPECT_EQ(countAudio("effect Amazing.mp3"), 1) << "praise switched off";
+
+    // A cheer waits for a name as praise does, but is no praise word.
+    ASSERT_TRUE(voices::speakToolName("Name_Towel.mp3"));
+    voices::speakAfterName(spa, "cheer.mp3");
+    EXPECT_EQ(countAudio("effect cheer.mp3"), 0);
+    driver.advance(kWord + 0.1);
+    EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
 }
 
 TEST_F(Voices, ANameDroppedForPraiseIsSaidAtALaterPick) {

@@ -204,6 +204,31 @@ TEST_F(ColouringTest, TenChangesAreKeptAndAClearIsOneOfThem) {
     EXPECT_EQ(view->undoableChanges(), 1);
 }
 
+TEST_F(ColouringTest, EachToolAndColourIsNamedTheFirstTimeItIsPickedInAVisit) {
+    constexpr double kAfterWord = 1.4;  // the voice says one word at a time, 1.3 s each
+    start();
+    chooseBucket(1);
+    driver.advance(kAfterWord);
+    chooseBucket(2);
+    driver.advance(kAfterWord);
+    chooseBucket(1);
+    EXPECT_EQ(countAudio("effect Name_Red.mp3"), 1) << "once a visit";
+    EXPECT_EQ(countAudio("effect Name_Light_Pink.mp3"), 1);
+    stroke({300, 700}, {400, 700});
+    driver.advance(kAfterWord);
+    // The tools, each by its place on the tray: camera, clear, undo, then paint.
+    for (const Vec2 tool : {Vec2{307, 260}, kClearTool, kUndoTool, kPaintTool}) {
+        tapLayer(tool, kSquash);
+        driver.advance(kAfterWord);
+    }
+    for (const char* name : {"Name_Camera.mp3", "Name_Eraser.mp3", "Name_Undo.mp3", "Name_Paintbrush.mp3"})
+        EXPECT_EQ(countAudio(std::string("effect ") + name), 1) << name;
+
+    start();  // a new visit
+    chooseBucket(1);
+    EXPECT_EQ(countAudio("effect Name_Red.mp3"), 2);
+}
+
 TEST_F(ColouringTest, ACancelledStrokeEndsSoTheNextTouchDoesNotContinueIt) {
     start();
     chooseBucket(1);

@@ -159,6 +159,22 @@ TEST_F(JigsawTest, FourPiecesRefillTheTrayAndTwelveFinishThePictureAndReturnToTh
     EXPECT_NE(screen<Minigame_MainLevelScreen>(), nullptr);
 }
 
+TEST_F(JigsawTest, PickingUpAPieceSaysItsNameOnceAVisit) {
+    start();
+    const int first = pieceInSlot(0, 0), second = pieceInSlot(0, 1);
+    dragPiece(kSlots[0], kHomes[first - 1]);
+    EXPECT_EQ(countAudio("effect Name_Puzzle_Piece.mp3"), 1);
+    // The first piece's praise waits for the name (1.3 s from the pick), then talks 1.3 s.
+    driver.advance(3);
+    dragPiece(kSlots[1], kHomes[second - 1]);
+    EXPECT_EQ(view->placedCount(), 2);
+    EXPECT_EQ(countAudio("effect Name_Puzzle_Piece.mp3"), 1) << "one name for every piece, once";
+
+    start();  // a new visit
+    dragPiece(kSlots[0], kHomes[first - 1]);
+    EXPECT_EQ(countAudio("effect Name_Puzzle_Piece.mp3"), 2);
+}
+
 TEST_F(JigsawTest, WithoutAHeldFingerATapTakesAPieceAndATapPutsItDown) {
     playerOptions.noDrag = true;
     start();

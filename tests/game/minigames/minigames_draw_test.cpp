@@ -144,6 +144,9 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
     EXPECT_EQ(engine::TextureCache::shared().get("ColorView_BG.png"), view->background()->texture());
     EXPECT_LE(engine::TextureCache::shared().size(), texturesBefore);
     driver.advance(0.7);
+    EXPECT_EQ(countAudio("effect Name_Camera.mp3"), 1);
+    EXPECT_EQ(countAudio("effect cheer.mp3"), 0) << "the cheer waits for the camera's name (1.3 s)";
+    driver.advance(0.7);
     EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
     shoot("colouring_saved");
     if (const char* dir = std::getenv("GV_SCREENSHOT_DIR")) {

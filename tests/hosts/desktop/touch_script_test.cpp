@@ -23,6 +23,9 @@ TEST(TouchScript, GoodScriptsGiveTheirEventsInOrder) {
         // Equal times stay in the order written; back takes no point.
         {"3 back\n3 down 1 2\r\n", {{3, {Type::BackKey, 0, {}}}, {3, {Type::TouchBegan, 0, {1, 2}}}}},
         {"1e1 up 0 0", {{10, {Type::TouchEnded, 0, {0, 0}}}}},
+        // The pointer with no finger down.
+        {"4 hover 100 200.5\n4.25 down 100 200.5", {{4, {Type::PointerMoved, 0, {100, 200.5f}}},
+                                                  {4.25, {Type::TouchBegan, 0, {100, 200.5f}}}}},
     };
     for (const GoodCase& c : cases) {
         const ParsedTouchScript script = parseTouchScript(c.text);
@@ -41,6 +44,7 @@ TEST(TouchScript, ABadLineIsRefusedWithItsNumberAndWhy) {
         {"# start\n\n1 down 1", "line 3: down needs x and y"},
         {"1 up 1 2 3", "line 1: up needs x and y, and nothing after them"},
         {"1 back 4 5", "line 1: back takes no x and y"},
+        {"0 down 1 2\n1 hover 3", "line 2: hover needs x and y"},
         {"1", "line 1: a time needs an action"},
         {"soon down 1 2", "line 1: \"soon\" is not a number"},
         {"1 move 1 two", "line 1: \"two\" is not a number"},
