@@ -94,6 +94,10 @@ long residentKiB() {
 // images.
 constexpr std::int64_t kTextureBudgetBytes = 16ll * 1024 * 1024;
 constexpr std::int64_t kLargestScreenBytes = 96ll * 1024 * 1024;
+// An atlas page stays whole while any one image on it lives, and which images share a
+// page depends on the order they were made in (the loading screen makes the next level's
+// as the worker decodes them): the images the budget keeps may hold one page more.
+constexpr std::int64_t kAtlasPageBytes = 2048ll * 2048 * 4;
 
 struct Holdings {
     long nodes = 0;
@@ -317,7 +321,8 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
         // left until the texture budget (16 MB) is passed, so which images stay depends on
         // the order the levels were visited in: it must only stay bounded.
         Holdings home = Holdings::now();
-        EXPECT_LE(home.textureBytes, kTextureBudgetBytes + kLargestScreenBytes) << "after round " << rounds;
+        EXPECT_LE(home.textureBytes, kTextureBudgetBytes + kAtlasPageBytes + kLargestScreenBytes)
+            << "after round " << rounds;
         home.textures = baseline.textures;
         home.textureBytes = baseline.textureBytes;
         home.cachedImages = baseline.cachedImages;
