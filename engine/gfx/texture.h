@@ -28,7 +28,10 @@ namespace engine {
 struct Image;
 class TexturePage;
 
-inline constexpr int kAtlasPageSide = 2048;
+// A page is freed only when the last image on it goes, so pages are kept small (4 MB):
+// as screens come and go their images free whole pages instead of leaving a few live
+// images pinning 16 MB each. Still room for the images a screen draws in a few batches.
+inline constexpr int kAtlasPageSide = 1024;
 inline constexpr int kAtlasMaxImageSide = 512;
 
 enum class PixelFormat : std::uint8_t { RGBA8888, RGB565 };

@@ -159,6 +159,14 @@ int TextureCache::artScale() const {
 
 void TextureCache::clear() { entries_.clear(); }
 
+std::vector<std::string> TextureCache::names() const {
+  std::vector<std::string> found;
+  for (const auto &[name, entry] : entries_)
+    if (entry.texture) found.push_back(name);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 namespace {
 
 bool unused(const TexturePtr &texture) {

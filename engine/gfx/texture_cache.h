@@ -103,6 +103,8 @@ public:
     std::size_t prefetchQueued() const { return decoder_.queued(); }
     // Entries held, missing names included.
     std::size_t size() const { return entries_.size(); }
+    // The names asked for since clear() that were found, in name order.
+    std::vector<std::string> names() const;
 
 private:
     struct Entry {

@@ -99,6 +99,9 @@ void Director::applyPending() {
     running_->onEnter();
     EventDispatcher::shared().setRoot(running_.get());
     ++sceneChanges_;
+    // Before the transition draws two scenes at once, what older scenes left goes down
+    // to the budget (the outgoing scene still holds its own).
+    TextureCache::shared().trimUnused(kUnusedTextureBudgetBytes);
     if (old && pendingTransition_.kind != Transition::Kind::None && pendingTransition_.duration > 0) {
         outgoing_ = std::move(old);
         transition_ = pendingTransition_;

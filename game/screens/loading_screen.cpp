@@ -4,6 +4,7 @@
 #include "action/sprite_actions.h"
 #include "app/bridge.h"
 #include "app/game_state.h"
+#include "base/log.h"
 #include "common/effects.h"
 #include "common/screen_kit.h"
 #include "input/events.h"
@@ -13,10 +14,6 @@
 #include "screens/loading_screen_layout.h"
 #include "screens/main_menu.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "platform/files.h"
 
 using namespace engine;
 namespace L = loading_screen_layout;
@@ -57,12 +54,8 @@ LoadingScreen::LoadingScreen() {
         BridgeClass::Show_Box_Ad();
         Scheduler::shared().scheduleOnce(this, kOpenLevelsKey, [this](float) { OpenLevels(); }, L::kLoadingSeconds);
         if (findLevel(whichLevel)) {
-            prefetch_ = TextureCache::shared().prefetch(levelImages(whichLevel));
-            // Not while the screen before is still fading out: its frames are the heavy ones.
-            Scheduler::shared().scheduleUpdate(this, [this](float) {
-                if (!Director::shared().isInTransition())
-                    TextureCache::shared().uploadPrefetched(prefetch_, L::kUploadBytesPerFrame);
-            });
+            imagesAhead_.start({log::format("level %d", whichLevel)});
+            Scheduler::shared().scheduleUpdate(this, [this](float) { imagesAhead_.uploadSome(); });
         }
     } else {
         Scheduler::shared().scheduleOnce(this, kGoToMainKey, [this](float) { GoToMain(); }, L::kLoadingSeconds);
@@ -76,35 +69,6 @@ LoadingScreen::LoadingScreen() {
     setInputEnabled(true);
 }
 
-std::vector<std::string> LoadingScreen::levelImages(int level) {
-    std::vector<std::string_view> folders(std::begin(L::kSharedImageFolders), std::end(L::kSharedImageFolders));
-    const auto own = std::find_if(std::begin(L::kLevelImageFolders), std::end(L::kLevelImageFolders),
-                                  [level](const L::LevelImages& entry) { return entry.level == level; });
-    if (own == std::end(L::kLevelImageFolders)) return {};
-    folders.push_back(own->folder);
-    // An optimisation only: without the index the level loads its images as it is built.
-    if (!Files::shared().assetExists(L::kImageFolderIndex)) return {};
-    const auto index = Files::shared().readAsset(L::kImageFolderIndex);
-    if (!index) return {};
-    std::vector<std::string> names;
-    const std::string_view text(reinterpret_cast<const char*>(index->data()), index->size());
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view entry = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t tab = entry.find('\t');
-        if (tab == std::string_view::npos || tab + 1 == entry.size()) continue;
-        if (std::find(folders.begin(), folders.end(), entry.substr(0, tab)) != folders.end())
-            names.emplace_back(entry.substr(tab + 1));
-    }
-    for (const L::BorrowedImages& borrowed : L::kBorrowedImages) {
-        if (borrowed.level != level) continue;
-        if (borrowed.count == 0) names.emplace_back(borrowed.image);
-        for (std::string& name : numberedImages(borrowed.image, borrowed.count)) names.push_back(std::move(name));
-    }
-    return names;
-}
-
 void LoadingScreen::OpenLevels() {
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Hide_Box_Ad();
@@ -113,7 +77,7 @@ void LoadingScreen::OpenLevels() {
     }
     // The level has taken what it was built with; the rest would only wait through the
     // cross-fade beside the level's own textures.
-    prefetch_.cancel();
+    imagesAhead_.drop();
 }
 
 void LoadingScreen::GoToMain() {

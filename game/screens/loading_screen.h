@@ -4,10 +4,7 @@
 // whichLevel names. It takes no input.
 #include <memory>
 
-#include <string>
-#include <vector>
-
-#include "gfx/texture_cache.h"
+#include "common/images_ahead.h"
 #include "scene/progress_bar.h"
 #include "scene/scene.h"
 
@@ -22,16 +19,11 @@ public:
 
     engine::ProgressBar* bar() const { return bar_; }
     // The level's images being decoded and made into textures ahead of it.
-    engine::ImagePrefetch& imagesAhead() { return prefetch_; }
-
-    // The images of the level, by the asset index: its own folder's and the shared
-    // ones, and those it borrows from other levels; none for a level without a folder or
-    // when the index is not there.
-    static std::vector<std::string> levelImages(int level);
+    engine::ImagePrefetch& imagesAhead() { return imagesAhead_.prefetch(); }
 
 private:
     engine::ProgressBar* bar_ = nullptr;
     // The level's images, decoding while the bar fills; what the level did not take as
     // it was built is dropped then.
-    engine::ImagePrefetch prefetch_;
+    ImagesAhead imagesAhead_;
 };

@@ -97,7 +97,7 @@ constexpr std::int64_t kLargestScreenBytes = 96ll * 1024 * 1024;
 // An atlas page stays whole while any one image on it lives, and which images share a
 // page depends on the order they were made in (the loading screen makes the next level's
 // as the worker decodes them): the images the budget keeps may hold one page more.
-constexpr std::int64_t kAtlasPageBytes = 2048ll * 2048 * 4;
+constexpr std::int64_t kAtlasPageBytes = 1024ll * 1024 * 4;
 
 struct Holdings {
     long nodes = 0;

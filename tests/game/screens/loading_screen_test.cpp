@@ -85,30 +85,6 @@ TEST_F(LoadingScreenTest, OutsideTheNormalFlowItGoesHomeWithoutTouchingAds) {
     EXPECT_EQ(Director::shared().transition().kind, engine::Transition::Kind::CrossFade);
 }
 
-// The images decoded ahead of a level: its own folder's and the shared ones, from the
-// pipeline's index; lines it cannot read are passed over.
-TEST_F(LoadingScreenTest, TheNextLevelsImagesComeFromItsFoldersInTheIndex) {
-    EXPECT_TRUE(LoadingScreen::levelImages(1).empty()) << "no index, nothing to decode ahead";
-    gvtest::writeText(folder_ / "assets/image_folders.txt",
-                      "images/backspa\tBackSpa_BG1.png\n"
-                      "images/shared\tmenu.png\n"
-                      "images/spa\tSpa_Tub.png\n"
-                      "images/spa\n"
-                      "images/spa\t\n"
-                      "images/spa/deeper\tSpa_Not.png\n"
-                      "particles/textures\tSpark.png\n"
-                      "images/minigames/colouring\tColorView_BG.png\n"
-                      "images/minigames/hub\tMG_LS_BG.png\n"
-                      "images/spa\tSpa_Last.png");
-    EXPECT_EQ(LoadingScreen::levelImages(1),
-              (std::vector<std::string>{"menu.png", "Spa_Tub.png", "Spark.png", "Spa_Last.png"}));
-    EXPECT_EQ(LoadingScreen::levelImages(2),
-              (std::vector<std::string>{"BackSpa_BG1.png", "menu.png", "Spark.png"}));
-    // The mini-games open on their hub; each game loads its own images when it opens.
-    EXPECT_EQ(LoadingScreen::levelImages(9), (std::vector<std::string>{"menu.png", "Spark.png", "MG_LS_BG.png"}));
-    EXPECT_TRUE(LoadingScreen::levelImages(10).empty());
-}
-
 TEST_F(LoadingScreenTest, SwitchesInputBackOnAndIgnoresIt) {
     isMainScreen = 1;
     engine::setInputEnabled(false);

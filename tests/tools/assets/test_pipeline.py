@@ -109,11 +109,6 @@ class PipelineTest(unittest.TestCase):
         self.assertEqual(first.failed, [])
         self.assertEqual(first.built, EXPECTED)
         self.assertEqual((self.out / "manifest.txt").read_text().splitlines(), sorted(EXPECTED))
-        # Each 1x image by the folder its source is in (a folder inside a folder kept apart),
-        # families and particle textures too.
-        self.assertEqual((self.out / "image_folders.txt").read_text().splitlines(),
-                         ["images/lamps\tLamp_1.png", "images/lamps\tLamp_2.png", "images/shapes\tDot.png",
-                          "images/shapes/round\tRing.png", "particles/textures\tSoft.png"])
 
         self.assertEqual(self.build().built, [])
 

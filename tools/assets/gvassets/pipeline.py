@@ -23,9 +23,6 @@ from . import tooling
 
 STATE_FILE = ".gloamveil-assets.json"
 MANIFEST = "manifest.txt"
-# Each 1x image beside the source folder it is drawn in ("images/spa"), one per line,
-# tab between: a screen about to open can have its folders' images decoded ahead.
-IMAGE_FOLDERS = "image_folders.txt"
 # Raise to force a full rebuild after a change in how keys are computed.
 STATE_VERSION = 1
 
@@ -106,18 +103,6 @@ def plan(source_dir: pathlib.Path, scales: tuple[int, ...] | None = None) -> lis
     return jobs
 
 
-def image_folders(jobs: list[Job]) -> bytes:
-    lines = []
-    for job in jobs:
-        if job.action != "images:render":
-            continue
-        # The source is "images/spa/Spa_Tub.svg", or "images/spa/Spa_Tub.family.toml (Spa_Tub_1.png)";
-        # a screen of its own inside a level has a folder of its own ("images/minigames/hub").
-        folder = pathlib.PurePosixPath(job.source.split(" (")[0]).parent.as_posix()
-        lines.append(f"{folder}\t{job.args['name']}\n")
-    return "".join(sorted(lines)).encode()
-
-
 def _load_state(path: pathlib.Path) -> dict[str, str]:
     try:
         state = json.loads(path.read_text())
@@ -174,9 +159,9 @@ def build(source_dir: pathlib.Path, out_dir: pathlib.Path, jobs_limit: int | Non
         write_atomic(state_path, json.dumps({"version": STATE_VERSION, "outputs": state},
                                             sort_keys=True, indent=0).encode())
     manifest = "".join(name + "\n" for name in sorted(wanted)).encode()
-    for path, text in ((out_dir / MANIFEST, manifest), (out_dir / IMAGE_FOLDERS, image_folders(jobs))):
-        if not path.exists() or path.read_bytes() != text:
-            write_atomic(path, text)
+    path = out_dir / MANIFEST
+    if not path.exists() or path.read_bytes() != manifest:
+        write_atomic(path, manifest)
     return Result(sorted(built), removed, sorted(failed), time.monotonic() - start)
 
 

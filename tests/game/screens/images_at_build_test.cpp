@@ -1,0 +1,133 @@
+// The table of images each screen asks for as it is built is recorded here, from the
+// screens themselves with the real assets (sizes only, no GL), for every character the
+// player may have chosen. When a screen's build changes, the table no longer matches and
+// the test fails; run with GV_RECORD_IMAGES_AT_BUILD=1 and it writes the table again.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "activities/nailsalon/nailsalon_view.h"
+#include "app/game_state.h"
+#include "app/levels.h"
+#include "gfx/texture_cache.h"
+#include "minigames/balloon/minigame_ballon_view.h"
+#include "minigames/colouring/colordraw_view10.h"
+#include "minigames/jigsaw/jigsaw_view10.h"
+#include "screens/images_at_build.h"
+#include "../support/game_test.h"
+
+namespace {
+
+using engine::Director;
+using engine::TextureCache;
+
+struct Recorded {
+    std::string screen;
+    std::function<void()> setState;
+    std::function<std::unique_ptr<engine::Scene>()> build;
+};
+
+// The mini-games as the hub numbers them, and the nail salon's second pass.
+constexpr int kJigsaw = 1, kBalloons = 2, kColouring = 3;
+constexpr int kPictures = 3;
+constexpr int kPaintingPass = 2;
+constexpr int kCharacters = 3;
+// What a screen asks for while its cross-fade in (1 s) runs, and a little after, counts
+// too: those frames are the ones the screen is entered with.
+constexpr double kOpeningSeconds = 2;
+
+std::vector<Recorded> screensToRecord() {
+    std::vector<Recorded> screens;
+    for (int level = 1; level <= 9; ++level)
+        screens.push_back({"level " + std::to_string(level), [level] { whichLevel = level; },
+                           [level] { return createLevelScene(level); }});
+    screens.push_back({"nail salon painting", [] { whichLevel = 5, WhichSubLevel = kPaintingPass; },
+                       &NailSalonView::createScene});
+    screens.push_back({"balloons", [] { WhichMinigame = kBalloons; }, &Minigame_BallonView::createScene});
+    for (int picture = 1; picture <= kPictures; ++picture)
+        screens.push_back({"colouring " + std::to_string(picture),
+                           [picture] { WhichMinigame = kColouring, WhichMG_SubItm = picture; },
+                           &ColorDraw_View10::createScene});
+    for (int picture = 1; picture <= kPictures; ++picture)
+        screens.push_back({"jigsaw " + std::to_string(picture),
+                           [picture] { WhichMinigame = kJigsaw, WhichMG_SubItm = picture; },
+                           &Jigsaw_View10::createScene});
+    return screens;
+}
+
+std::string tableSource(const std::vector<std::pair<std::string, std::set<std::string>>>& table) {
+    std::ostringstream out;
+    out << "// Recorded by the test ImagesAtBuild: not edited by hand.\n"
+           "#include \"screens/images_at_build.h\"\n\nnamespace {\n";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        out << "\n// " << table[i].first << "\nconstexpr const char* kScreen" << i << "[] = {\n";
+        for (const std::string& image : table[i].second) out << "    \"" << image << "\",\n";
+        out << "};\n";
+    }
+    out << "\nconstexpr ImagesAtBuild kTable[] = {\n";
+    for (std::size_t i = 0; i < table.size(); ++i)
+        out << "    {\"" << table[i].first << "\", kScreen" << i << "},\n";
+    out << "};\n\n}  // namespace\n\nstd::span<const ImagesAtBuild> imagesAtBuild() { return kTable; }\n";
+    return out.str();
+}
+
+class ImagesAtBuild : public gvtest::GameTest {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(GV_TEST_ASSETS)) GTEST_SKIP() << "assets not built";
+        engine::Files::shared().setAssetRoots({GV_TEST_ASSETS});
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        TextureCache::shared().clear();
+    }
+
+    std::set<std::string> record(const Recorded& screen) {
+        std::set<std::string> images;
+        for (int character = 1; character <= kCharacters; ++character) {
+            Director::shared().reset();
+            TextureCache::shared().clear();
+            resetGameState();
+            isIphone5 = true;
+            i5Width = 130;
+            isMainScreen = 1;
+            WhichCharacter = character;
+            screen.setState();
+            run(screen.build());
+            driver.advance(kOpeningSeconds);
+            for (std::string& name : TextureCache::shared().names()) images.insert(std::move(name));
+        }
+        return images;
+    }
+};
+
+TEST_F(ImagesAtBuild, TheTableIsWhatEachScreenAsksForAsItIsBuilt) {
+    std::vector<std::pair<std::string, std::set<std::string>>> recorded;
+    for (const Recorded& screen : screensToRecord()) {
+        recorded.emplace_back(screen.screen, record(screen));
+        EXPECT_FALSE(recorded.back().second.empty()) << screen.screen;
+    }
+    const std::string source = tableSource(recorded);
+    if (std::getenv("GV_RECORD_IMAGES_AT_BUILD")) {
+        std::ofstream(GV_IMAGES_AT_BUILD_TABLE) << source;
+        GTEST_SKIP() << "written: " << GV_IMAGES_AT_BUILD_TABLE;
+    }
+    std::ifstream file(GV_IMAGES_AT_BUILD_TABLE);
+    std::stringstream written;
+    written << file.rdbuf();
+    EXPECT_EQ(written.str(), source) << "a screen's build has changed: GV_RECORD_IMAGES_AT_BUILD=1 "
+                                        "ctest -R ImagesAtBuild writes the table again, then rebuild";
+    // And the game reads the same table it was built with.
+    for (const auto& [screen, images] : recorded)
+        EXPECT_EQ(imagesAtBuild({screen}), std::vector<std::string>(images.begin(), images.end())) << screen;
+}
+
+}  // namespace
