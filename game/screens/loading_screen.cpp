@@ -53,10 +53,7 @@ LoadingScreen::LoadingScreen() {
         BridgeClass::Hide_Banner_Ad();
         BridgeClass::Show_Box_Ad();
         Scheduler::shared().scheduleOnce(this, kOpenLevelsKey, [this](float) { OpenLevels(); }, L::kLoadingSeconds);
-        if (findLevel(whichLevel)) {
-            imagesAhead_.start({log::format("level %d", whichLevel)});
-            Scheduler::shared().scheduleUpdate(this, [this](float) { imagesAhead_.uploadSome(); });
-        }
+        if (findLevel(whichLevel)) imagesAhead_.start(this, {log::format("level %d", whichLevel)});
     } else {
         Scheduler::shared().scheduleOnce(this, kGoToMainKey, [this](float) { GoToMain(); }, L::kLoadingSeconds);
     }

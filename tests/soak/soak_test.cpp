@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <ostream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "action/action.h"
 #include "app/game_application.h"
@@ -73,6 +75,12 @@ constexpr int kWarmUpRounds = 8;
 // rounds; the margin is for the allocator. A leak of the game's own, a scene or a texture
 // a round, is far more.
 constexpr long kMaxResidentGrowthKiB = 4096;
+// From one return home to the next, what stays beside the textures also moves up or down
+// by a whole atlas page or two (4 MB each: the software GL's storage of a page is not
+// always let go when its last image is), so the growth is taken between the lowest of
+// the first rounds after the warm-up and the lowest of the last ones: a leak raises the
+// floor, the pages only come and go above it.
+constexpr int kFloorRounds = 5;
 // Longer than any screen needs to open (splash 5 s, loading 4.5 s, a transition 1 s).
 constexpr double kMaxWaitSeconds = 15;
 // The main menu registers its touches 2 s after it is built; activities lock input at
@@ -313,7 +321,7 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
     const auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < kCharacters; ++n) ASSERT_TRUE(round(n));
     const Holdings baseline = Holdings::now();
-    long residentAfterWarmUp = 0;
+    std::vector<long> besideTextures;  // KiB resident beside the textures, each round home after the warm-up
     int rounds = kCharacters;
     for (; changes_ < std::uint64_t(wanted); ++rounds) {
         ASSERT_TRUE(round(rounds));
@@ -329,13 +337,17 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
         ASSERT_EQ(home, baseline) << "after round " << rounds;
         // Textures live in the process's own memory with a software GL: what the cache happens
         // to hold at a return home is counted apart from the rest.
-        if (rounds == kWarmUpRounds) residentAfterWarmUp = residentKiB() - home.textureBytes / 1024;
+        if (rounds >= kWarmUpRounds) besideTextures.push_back(residentKiB() - home.textureBytes / 1024);
     }
+    ASSERT_GE(besideTextures.size(), std::size_t{2 * kFloorRounds}) << "too few rounds to compare";
+    const long residentAfterWarmUp =
+        *std::min_element(besideTextures.begin(), besideTextures.begin() + kFloorRounds);
+    const long residentAtEnd = *std::min_element(besideTextures.end() - kFloorRounds, besideTextures.end());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long residentAtEnd = residentKiB() - static_cast<long>(engine::renderCounters().textureBytes / 1024);
-    std::printf("soak: %d rounds, %llu scene changes, %.1f s of play in %.1f s; resident beside the textures %ld KiB "
-                "after warm-up, %ld KiB at the end (%+ld KiB); %ld nodes, %ld textures (%lld bytes) at home\n",
-                rounds, static_cast<unsigned long long>(changes_), Director::shared().time(), seconds,
+    std::printf("soak: %d rounds, %llu scene changes, %.1f s of play in %.1f s; resident beside the textures, lowest "
+                "of %d rounds: %ld KiB after warm-up, %ld KiB at the end (%+ld KiB); %ld nodes, %ld textures (%lld "
+                "bytes) at home\n",
+                rounds, static_cast<unsigned long long>(changes_), Director::shared().time(), seconds, kFloorRounds,
                 residentAfterWarmUp, residentAtEnd, residentAtEnd - residentAfterWarmUp, baseline.nodes,
                 baseline.textures, static_cast<long long>(baseline.textureBytes));
 #ifndef GV_SOAK_UNDER_ASAN

@@ -597,6 +597,8 @@ void NailSalonView::lemon() {
 
     RevealCanvas(*eraseCanvas_);
     audio().stopAllEffects();
+    // The pass changes in a second or two: its images are decoded and made ready meanwhile.
+    paintingAhead_.start(this, {"nail salon painting"});
     const int n = toolIndex();
     panel_.release(n, L::kDimmed);
     stepCompleted(n);

@@ -17,6 +17,7 @@
 #include "base/geometry.h"
 #include "common/activity.h"
 #include "common/dragged_tool.h"
+#include "common/images_ahead.h"
 #include "common/targets.h"
 #include "common/tool_panel.h"
 #include "scene/canvas.h"
@@ -180,4 +181,6 @@ private:
     std::array<engine::Sprite*, nailsalon_layout::kSwatchCount> swatches_{};
     ItemPicker picker_;
     std::array<engine::ParticleSystem*, nailsalon_layout::kNailCount> sparkles_{};
+    // The painting pass's images, from the cleaning pass's last step until the change.
+    ImagesAhead paintingAhead_;
 };

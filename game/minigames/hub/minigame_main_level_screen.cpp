@@ -68,6 +68,7 @@ Minigame_MainLevelScreen::Minigame_MainLevelScreen() {
 
     viewStart();
     Scheduler::shared().scheduleUpdate(this, [this](float dt) { CheckReward(dt); });
+    imagesAhead_.start(this, {"balloons"});
 }
 
 void Minigame_MainLevelScreen::viewStart() {

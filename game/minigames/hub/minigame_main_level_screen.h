@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "common/images_ahead.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
@@ -43,4 +44,7 @@ private:
     engine::Sprite* watchButton_ = nullptr;
     engine::Sprite* popupCloseButton_ = nullptr;
     int offeredGame_ = 0;
+    // The balloon game opens straight from here (the other two through their picture
+    // choice, which has their images decoded ahead).
+    ImagesAhead imagesAhead_;
 };

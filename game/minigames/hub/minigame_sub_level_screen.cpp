@@ -32,6 +32,10 @@ Minigame_SubLevelScreen::Minigame_SubLevelScreen() {
     }
 
     if (isIphone5) setScaleY(L::kLayerSquash);
+    if (WhichMinigame == L::kJigsawGame)
+        imagesAhead_.start(this, {"jigsaw 1", "jigsaw 2", "jigsaw 3"});
+    else
+        imagesAhead_.start(this, {"colouring 1", "colouring 2", "colouring 3"});
 
     TouchHandlers handlers;
     handlers.began = [this](const Touch& touch) { return touchBegan(touch.location); };

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "common/images_ahead.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
 
@@ -27,4 +28,6 @@ private:
     engine::Sprite* backButton_ = nullptr;
     engine::Sprite* panel_ = nullptr;
     std::array<engine::Sprite*, 3> pictureThumbs_{};
+    // Any of the three pictures may be tapped: the images of all three.
+    ImagesAhead imagesAhead_;
 };

@@ -1,15 +1,17 @@
 // The hub and the three games drawn with the real assets in a 540 x 960 offscreen window,
 // at the moments worth looking at. With GV_SCREENSHOT_DIR set the frames are saved there
 // as PNGs.
+#include <chrono>
 #include <cstdlib>
-
-#include "action/action.h"
-#include "gfx/screenshot.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include "action/action.h"
+#include "gfx/counters.h"
 #include "gfx/image.h"
+#include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
 #include "minigames/balloon/minigame_ballon_view.h"
 #include "minigames/colouring/colordraw_view10.h"
@@ -44,6 +46,42 @@ TEST_F(MinigamesDraw, TheHubWithALockedGameAndItsOffer) {
     tapLayer({204, 581}, 0.8f);
     driver.advance(0.5);
     shoot("hub_video_offer");
+}
+
+// Each game's images are decoded and made into textures while the screen that opens it
+// runs (the hub for the balloons, the picture choice for the other two): opening the
+// game, on whichever picture, decodes nothing on the main thread.
+TEST_F(MinigamesDraw, EachGameOpensWithItsImagesMadeAheadByTheScreenBeforeIt) {
+    using Factory = std::unique_ptr<engine::Scene> (*)();
+    struct Case {
+        int game, picture;
+        Factory before, game_scene;
+    };
+    const Case cases[] = {
+        {2, 1, &Minigame_MainLevelScreen::createScene, &Minigame_BallonView::createScene},
+        {1, 1, &Minigame_SubLevelScreen::createScene, &Jigsaw_View10::createScene},
+        {1, 3, &Minigame_SubLevelScreen::createScene, &Jigsaw_View10::createScene},
+        {3, 2, &Minigame_SubLevelScreen::createScene, &ColorDraw_View10::createScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::log::format("game %d picture %d", c.game, c.picture));
+        engine::Director::shared().reset();
+        engine::TextureCache::shared().clear();
+        WhichMinigame = c.game;
+        run(c.before());
+        // Real time for the worker, the screen's frames making textures of what it decoded.
+        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait) {
+            driver.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        driver.advance(0.5);
+        const double decodedBefore = engine::renderCounters().decodeSeconds;
+        WhichMG_SubItm = c.picture;
+        engine::Director::shared().replaceScene(c.game_scene(), engine::Transition::fade(0.5));
+        driver.advance(1);
+        EXPECT_EQ(engine::renderCounters().decodeSeconds - decodedBefore, 0);
+    }
+    EXPECT_TRUE(engine::Files::shared().missingAssets().empty());
 }
 
 TEST_F(MinigamesDraw, ThePictureChoices) {

@@ -1,9 +1,13 @@
 // The nail salon drawn with the real assets in a 540 x 960 offscreen window while the
 // autoplay plays both passes, stopping at the moments worth looking at. With
 // GV_SCREENSHOT_DIR set the frames are saved there as PNGs.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include "gfx/counters.h"
 #include "gfx/screenshot.h"
+#include "gfx/texture_cache.h"
 #include "nailsalon_fixture.h"
 #include "../support/drawn.h"
 #include "../support/left_hand.h"
@@ -84,6 +88,24 @@ TEST_P(NailSalonTour, BothPassesAtTheirMoments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, NailSalonTour, ::testing::Values(1));
+
+// The painting pass's images are decoded and made into textures while the cleaning pass
+// ends (its last step done, a cheer and a second before the change): the change decodes
+// nothing on the main thread.
+TEST_F(NailSalonDraw, ThePaintingPassOpensWithItsImagesMadeAhead) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    WhichCharacter = 1;
+    start();
+    playUntil([&] { return view->pass() == 1 && cache.prefetchPending() > 0; }, "the painting pass's images asked for",
+              true);
+    // Real time for the worker, with the frames going on as they do.
+    for (int wait = 0; wait < 3000 && cache.prefetchPending() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const double decodedBefore = engine::renderCounters().decodeSeconds;
+    playUntil([&] { return view->pass() == 2 && !engine::Director::shared().isInTransition(); }, "the painting pass",
+              true);
+    EXPECT_EQ(engine::renderCounters().decodeSeconds - decodedBefore, 0);
+}
 
 // Played for a left hand: the side list, the bottles and the brush on the other side,
 // the hand and its nails where they always are.
