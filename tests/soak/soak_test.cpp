@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -75,12 +78,17 @@ constexpr int kWarmUpRounds = 8;
 // rounds; the margin is for the allocator. A leak of the game's own, a scene or a texture
 // a round, is far more.
 constexpr long kMaxResidentGrowthKiB = 4096;
-// From one return home to the next, what stays beside the textures also moves up or down
-// by a whole atlas page or two (4 MB each: the software GL's storage of a page is not
-// always let go when its last image is), so the growth is taken between the lowest of
-// the first rounds after the warm-up and the lowest of the last ones: a leak raises the
-// floor, the pages only come and go above it.
-constexpr int kFloorRounds = 5;
+// What the allocator has handed out beside the textures steps up or down by an atlas page
+// (4 MB), now and then, for a round or a few: which images share a page varies with the
+// decoding worker's timing, and the software GL keeps some storage of its own. So the
+// growth is taken between the medians of the first and of the second half of the rounds
+// after the warm-up, and may be one such step more than the margin: a leak moves the whole
+// second half (a scene or a texture a round: megabytes a round), the odd step no median.
+constexpr long kMaxAllocatedGrowthKiB = kMaxResidentGrowthKiB + 4 * 1024;
+// Resident size also counts the allocator's free space between live blocks, which the
+// timing of the decoding worker moves by up to 10 MB on a loaded machine: a looser bound,
+// for what does not go through the allocator.
+constexpr long kMaxResidentGrowthBesideTheHeapKiB = 16 * 1024;
 // Longer than any screen needs to open (splash 5 s, loading 4.5 s, a transition 1 s).
 constexpr double kMaxWaitSeconds = 15;
 // The main menu registers its touches 2 s after it is built; activities lock input at
@@ -88,13 +96,28 @@ constexpr double kMaxWaitSeconds = 15;
 constexpr double kSettleSeconds = 2.5;
 
 // What the process keeps resident, once the allocator has handed back the free memory it
-// still holds: what stays is in use, so growth is a leak, not the allocator's habit.
+// still holds.
 long residentKiB() {
     malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The work other threads do in the background, done: the decoding worker holds the pixels
+// of an image it is decoding (one a screen that has gone asked for, say), and the software
+// GL frees a deleted texture's storage only once the frames drawn with it are done.
+void waitForBackgroundWork() {
+    for (int wait = 0; wait < 500 && engine::TextureCache::shared().prefetchPending() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    glFinish();
+}
+
+// What the allocator has handed out and not had back, in every arena: growth is a leak.
+long heapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // What a running game holds; at the main menu it must be the same every round.
@@ -321,7 +344,8 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
     const auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < kCharacters; ++n) ASSERT_TRUE(round(n));
     const Holdings baseline = Holdings::now();
-    std::vector<long> besideTextures;  // KiB resident beside the textures, each round home after the warm-up
+    // KiB beside the textures at each return home after the warm-up.
+    std::vector<long> heapBeside, residentBeside;
     int rounds = kCharacters;
     for (; changes_ < std::uint64_t(wanted); ++rounds) {
         ASSERT_TRUE(round(rounds));
@@ -337,23 +361,34 @@ TEST_F(Soak, EveryRoundHomeHoldsWhatTheFirstDid) {
         ASSERT_EQ(home, baseline) << "after round " << rounds;
         // Textures live in the process's own memory with a software GL: what the cache happens
         // to hold at a return home is counted apart from the rest.
-        if (rounds >= kWarmUpRounds) besideTextures.push_back(residentKiB() - home.textureBytes / 1024);
+        if (rounds >= kWarmUpRounds) {
+            waitForBackgroundWork();
+            heapBeside.push_back(heapInUseKiB() - home.textureBytes / 1024);
+            residentBeside.push_back(residentKiB() - home.textureBytes / 1024);
+        }
     }
-    ASSERT_GE(besideTextures.size(), std::size_t{2 * kFloorRounds}) << "too few rounds to compare";
-    const long residentAfterWarmUp =
-        *std::min_element(besideTextures.begin(), besideTextures.begin() + kFloorRounds);
-    const long residentAtEnd = *std::min_element(besideTextures.end() - kFloorRounds, besideTextures.end());
+    ASSERT_GE(heapBeside.size(), 2u) << "too few rounds to compare";
+    const auto median = [](std::vector<long> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const auto firstHalf = [&](const std::vector<long>& v) { return median({v.begin(), v.begin() + v.size() / 2}); };
+    const auto secondHalf = [&](const std::vector<long>& v) { return median({v.begin() + v.size() / 2, v.end()}); };
+    const long heapGrowth = secondHalf(heapBeside) - firstHalf(heapBeside);
+    const long residentGrowth = secondHalf(residentBeside) - firstHalf(residentBeside);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %d rounds, %llu scene changes, %.1f s of play in %.1f s; resident beside the textures, lowest "
-                "of %d rounds: %ld KiB after warm-up, %ld KiB at the end (%+ld KiB); %ld nodes, %ld textures (%lld "
-                "bytes) at home\n",
-                rounds, static_cast<unsigned long long>(changes_), Director::shared().time(), seconds, kFloorRounds,
-                residentAfterWarmUp, residentAtEnd, residentAtEnd - residentAfterWarmUp, baseline.nodes,
-                baseline.textures, static_cast<long long>(baseline.textureBytes));
+    std::printf("soak: %d rounds, %llu scene changes, %.1f s of play in %.1f s; beside the textures, median of the "
+                "first and of the second half of the rounds after the warm-up: allocated %ld and %ld KiB (%+ld KiB), "
+                "resident %ld and %ld KiB (%+ld KiB); %ld nodes, %ld textures (%lld bytes) at home\n",
+                rounds, static_cast<unsigned long long>(changes_), Director::shared().time(), seconds,
+                firstHalf(heapBeside), secondHalf(heapBeside), heapGrowth, firstHalf(residentBeside),
+                secondHalf(residentBeside), residentGrowth, baseline.nodes, baseline.textures,
+                static_cast<long long>(baseline.textureBytes));
 #ifndef GV_SOAK_UNDER_ASAN
     // Under the address sanitizer freed memory waits in quarantine: resident size says
     // nothing there.
-    EXPECT_LE(residentAtEnd - residentAfterWarmUp, kMaxResidentGrowthKiB);
+    EXPECT_LE(heapGrowth, kMaxAllocatedGrowthKiB);
+    EXPECT_LE(residentGrowth, kMaxResidentGrowthBesideTheHeapKiB);
 #endif
 }
 
