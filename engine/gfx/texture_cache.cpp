@@ -131,7 +131,19 @@ std::size_t TextureCache::uploadPrefetched(ImagePrefetch &prefetch,
 void ImagePrefetch::cancel() {
   if (batch_ != 0) TextureCache::shared().decoder_.cancel(batch_);
   batch_ = 0;
+  TextureCache::shared().forgetFirst(uploaded_);
   uploaded_.clear();
+}
+
+// Made ahead and not taken by the screen they were made for: a guess that missed, so
+// they go before the images of screens that have gone (which may well come back).
+void TextureCache::forgetFirst(const std::vector<TexturePtr> &uploaded) {
+  if (uploaded.empty()) return;
+  std::set<const Texture *> untaken;
+  for (const TexturePtr &texture : uploaded)
+    if (texture.use_count() == 2) untaken.insert(texture.get()); // here and the cache's entry
+  for (auto &[name, entry] : entries_)
+    if (untaken.contains(entry.texture.get())) entry.lastUse = 0;
 }
 
 ImagePrefetch &ImagePrefetch::operator=(ImagePrefetch &&other) noexcept {

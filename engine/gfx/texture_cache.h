@@ -17,7 +17,8 @@
 // grows; a name without a 2x image falls back to the 1x one.
 //
 // Images nobody but the cache holds are kept for a screen that comes back, within a
-// budget: trimUnused() frees them least recently asked for first. prefetch() has the
+// budget: trimUnused() frees them least recently asked for first, and before them those a
+// prefetch made into textures that the next screen did not take. prefetch() has the
 // next screen's images read and decoded on a worker thread while the current one runs;
 // get() then only uploads them. Upload and everything else stay on the caller's thread.
 
@@ -115,6 +116,7 @@ private:
     };
     friend class ImagePrefetch;
     TexturePtr load(const std::string& file, float pointScale, std::string* why, bool mayBeMissing);
+    void forgetFirst(const std::vector<TexturePtr>& uploaded);
     std::unordered_map<std::string, Entry> entries_;
     float density_ = 1;
     std::uint64_t uses_ = 0;

@@ -191,6 +191,28 @@ TEST_F(TextureCacheTest, ImagesUploadedAheadAreTheOnesGetGivesAndStayUntilThePre
     EXPECT_EQ(cache.get("big.png").get(), bigAddress) << "an image in use stays";
 }
 
+// Textures a prefetch made that the screen it was made for did not take are freed before
+// the images of screens that have gone, however recently they were made.
+TEST_F(TextureCacheTest, WhatAPrefetchMadeAndNoScreenTookGoesBeforeImagesOfGoneScreens) {
+    TextureCache& cache = TextureCache::shared();
+    put("gone_screen.png", 16);
+    put("taken.png", 16);
+    put("untaken.png", 16);
+    ASSERT_TRUE(cache.get("gone_screen.png"));  // and let go: a screen that has gone
+    ImagePrefetch prefetch = cache.prefetch({"taken.png", "untaken.png"});
+    ASSERT_TRUE(eventually([&] { return cache.prefetchPending() == 0; }));
+    EXPECT_EQ(cache.uploadPrefetched(prefetch, 1 << 20), std::size_t(2 * kImageBytes));
+    const TexturePtr taken = cache.get("taken.png");
+    prefetch.cancel();
+    EXPECT_EQ(cache.unusedBytes(), 2 * kImageBytes);
+
+    cache.trimUnused(kImageBytes);
+    for (const char* name : {"gone_screen.png", "untaken.png"}) remove(name);
+    EXPECT_TRUE(cache.get("gone_screen.png")) << "kept: its screen may come back";
+    EXPECT_FALSE(cache.get("untaken.png")) << "freed first";
+    EXPECT_EQ(cache.get("taken.png"), taken);
+}
+
 // Only what the worker has decoded by then is made: files still queued stay the worker's
 // (taking them would drop them from its queue, leaving them to be decoded on this thread).
 TEST_F(TextureCacheTest, UploadingAheadTakesOnlyWhatIsDecodedAndLeavesTheQueueToTheWorker) {
