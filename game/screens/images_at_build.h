@@ -3,6 +3,7 @@
 // exactly those decoded ahead (a whole folder would be two to seven times as much). The
 // table is recorded from the screens themselves by the test ImagesAtBuild, which fails
 // when a screen's build has changed; GV_RECORD_IMAGES_AT_BUILD=1 has it written again.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>

@@ -26,8 +26,8 @@
 #include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
 #include "host_log.h"
+#include "input_dispatch.h"
 #include "monkey.h"
-#include "input/events.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host_calls.h"
@@ -429,21 +429,10 @@ void DesktopRun::takeScreenshot(const std::string& name) {
 
 void DesktopRun::handle(const engine::PlatformEvent& event) {
     using Type = engine::PlatformEvent::Type;
-    engine::Director& director = engine::Director::shared();
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
-    const engine::Vec2 at = director.windowToDesign(event.position);
-    switch (event.type) {
-        case Type::TouchBegan: dispatcher.touchBegan(event.touchId, at); break;
-        case Type::TouchMoved: dispatcher.touchMoved(event.touchId, at); break;
-        case Type::TouchEnded: dispatcher.touchEnded(event.touchId, at); break;
-        case Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, at); break;
-        case Type::PointerMoved: dispatcher.pointerMoved(at); break;
-        case Type::BackKey: dispatcher.backKey(); break;
-        case Type::Resized: director.setFrameSize({float(event.width), float(event.height)}); break;
-        case Type::EnterBackground: enterBackground(); break;
-        case Type::EnterForeground: enterForeground(); break;
-        case Type::Quit: quit_ = true; break;
-    }
+    if (dispatchInput(event)) return;
+    if (event.type == Type::EnterBackground) enterBackground();
+    if (event.type == Type::EnterForeground) enterForeground();
+    if (event.type == Type::Quit) quit_ = true;
 }
 
 void DesktopRun::enterBackground() { app_.applicationDidEnterBackground(); }
@@ -454,17 +443,9 @@ void DesktopRun::enterForeground() {
 }
 
 void DesktopRun::feed(const SyntheticEvent& event) {
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
-    switch (event.type) {
-        case SyntheticEvent::Type::TouchBegan: dispatcher.touchBegan(event.touchId, event.location); break;
-        case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(event.touchId, event.location); break;
-        case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(event.touchId, event.location); break;
-        case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, event.location); break;
-        case SyntheticEvent::Type::PointerMoved: dispatcher.pointerMoved(event.location); break;
-        case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
-        case SyntheticEvent::Type::EnterBackground: enterBackground(); break;
-        case SyntheticEvent::Type::EnterForeground: enterForeground(); break;
-    }
+    if (dispatchInput(event)) return;
+    if (event.type == SyntheticEvent::Type::EnterBackground) enterBackground();
+    if (event.type == SyntheticEvent::Type::EnterForeground) enterForeground();
 }
 
 }  // namespace

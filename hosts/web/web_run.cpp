@@ -13,9 +13,9 @@
 #include "base/random.h"
 #include "desktop_host.h"
 #include "gallery.h"
+#include "input_dispatch.h"
 #include "gfx/render_context.h"
 #include "gfx/texture_cache.h"
-#include "input/events.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host_calls.h"
@@ -277,42 +277,23 @@ void WebRun::noticeSceneChange() {
 
 void WebRun::handle(const engine::PlatformEvent& event) {
     using Type = engine::PlatformEvent::Type;
-    engine::Director& director = engine::Director::shared();
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
-    const engine::Vec2 at = director.windowToDesign(event.position);
-    switch (event.type) {
-        case Type::TouchBegan: dispatcher.touchBegan(event.touchId, at); break;
-        case Type::TouchMoved: dispatcher.touchMoved(event.touchId, at); break;
-        case Type::TouchEnded: dispatcher.touchEnded(event.touchId, at); break;
-        case Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, at); break;
-        case Type::PointerMoved: dispatcher.pointerMoved(at); break;
-        case Type::BackKey: dispatcher.backKey(); break;
-        case Type::Resized: director.setFrameSize({float(event.width), float(event.height)}); break;
-        case Type::EnterBackground:
-            app_.applicationDidEnterBackground();
-            gv_storage_sync();
-            break;
-        case Type::EnterForeground:
-            app_.applicationWillEnterForeground();
-            realLast_ = engine::Clock::nowSeconds();  // the time away is not played
-            owed_ = 0;
-            break;
-        case Type::Quit: finish(kExitOk); break;
+    if (dispatchInput(event)) return;
+    if (event.type == Type::EnterBackground) {
+        app_.applicationDidEnterBackground();
+        gv_storage_sync();
     }
+    if (event.type == Type::EnterForeground) {
+        app_.applicationWillEnterForeground();
+        realLast_ = engine::Clock::nowSeconds();  // the time away is not played
+        owed_ = 0;
+    }
+    if (event.type == Type::Quit) finish(kExitOk);
 }
 
 void WebRun::feed(const SyntheticEvent& event) {
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::shared();
-    switch (event.type) {
-        case SyntheticEvent::Type::TouchBegan: dispatcher.touchBegan(event.touchId, event.location); break;
-        case SyntheticEvent::Type::TouchMoved: dispatcher.touchMoved(event.touchId, event.location); break;
-        case SyntheticEvent::Type::TouchEnded: dispatcher.touchEnded(event.touchId, event.location); break;
-        case SyntheticEvent::Type::TouchCancelled: dispatcher.touchCancelled(event.touchId, event.location); break;
-        case SyntheticEvent::Type::PointerMoved: dispatcher.pointerMoved(event.location); break;
-        case SyntheticEvent::Type::BackKey: dispatcher.backKey(); break;
-        case SyntheticEvent::Type::EnterBackground: app_.applicationDidEnterBackground(); break;
-        case SyntheticEvent::Type::EnterForeground: app_.applicationWillEnterForeground(); break;
-    }
+    if (dispatchInput(event)) return;
+    if (event.type == SyntheticEvent::Type::EnterBackground) app_.applicationDidEnterBackground();
+    if (event.type == SyntheticEvent::Type::EnterForeground) app_.applicationWillEnterForeground();
 }
 
 }  // namespace

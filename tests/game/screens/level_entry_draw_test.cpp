@@ -123,8 +123,8 @@ TEST_F(LevelEntryDraw, ALevelOpensTheSameWhateverBecameOfItsImagesDecodedAhead) 
     }
 }
 
-// The images a level opens with, those it borrows from other levels' folders included,
-// are all decoded ahead: building it decodes nothing.
+// The images a level opens with, those of other levels' folders included, are all
+// decoded ahead: building it, and its first second and a half, decode nothing.
 TEST_F(LevelEntryDraw, EveryLevelOpensWithItsImagesDecodedAhead) {
     for (const LevelEntry& level : levels()) {
         const Entered entered = enter(level.level, Ahead::Kept);
