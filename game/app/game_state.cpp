@@ -36,3 +36,12 @@ void resetGameState() {
     ColorDraw_Hint = nullptr;
     Jigsaw_hint = nullptr;
 }
+
+void freshStateForLevel(int level, int character) {
+    resetGameState();
+    isIphone5 = true;
+    i5Width = 130;
+    isMainScreen = 1;
+    WhichCharacter = character;
+    whichLevel = level;
+}

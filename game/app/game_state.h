@@ -54,3 +54,7 @@ inline constexpr const char* kIsLevelOpenKey = "isLevelOpen%d";  // n = 1 to 3
 // Puts every variable above, and the player options, back to their initial values (tests
 // start each case fresh).
 void resetGameState();
+// That, then the state a launch and the normal flow (main menu, character, level select)
+// leave for the loading screen of `level` with `character` chosen: tests and benchmarks
+// open a level from here as a player would.
+void freshStateForLevel(int level, int character);

@@ -147,12 +147,7 @@ std::map<std::string, double> enterLevel(const LevelEntry& level, engine::Render
     director.reset();
     engine::TextureCache::shared().clear();
     engine::Files::shared().clearMissingAssets();
-    resetGameState();
-    isIphone5 = true;
-    i5Width = 130;
-    isMainScreen = 1;
-    WhichCharacter = 1;
-    whichLevel = level.level;
+    freshStateForLevel(level.level, 1);
     LevelEntry timed = level;
     timed.createScene = &buildTimed;
     timedBuild = {&level};

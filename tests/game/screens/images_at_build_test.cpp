@@ -31,7 +31,8 @@ using engine::TextureCache;
 
 struct Recorded {
     std::string screen;
-    std::function<void()> setState;
+    int level;
+    std::function<void()> setState;  // beyond the level's
     std::function<std::unique_ptr<engine::Scene>()> build;
 };
 
@@ -47,17 +48,15 @@ constexpr double kOpeningSeconds = 2;
 std::vector<Recorded> screensToRecord() {
     std::vector<Recorded> screens;
     for (int level = 1; level <= 9; ++level)
-        screens.push_back({"level " + std::to_string(level), [level] { whichLevel = level; },
-                           [level] { return createLevelScene(level); }});
-    screens.push_back({"nail salon painting", [] { whichLevel = 5, WhichSubLevel = kPaintingPass; },
-                       &NailSalonView::createScene});
-    screens.push_back({"balloons", [] { WhichMinigame = kBalloons; }, &Minigame_BallonView::createScene});
+        screens.push_back({"level " + std::to_string(level), level, [] {}, [level] { return createLevelScene(level); }});
+    screens.push_back({"nail salon painting", 5, [] { WhichSubLevel = kPaintingPass; }, &NailSalonView::createScene});
+    screens.push_back({"balloons", 9, [] { WhichMinigame = kBalloons; }, &Minigame_BallonView::createScene});
     for (int picture = 1; picture <= kPictures; ++picture)
-        screens.push_back({"colouring " + std::to_string(picture),
+        screens.push_back({"colouring " + std::to_string(picture), 9,
                            [picture] { WhichMinigame = kColouring, WhichMG_SubItm = picture; },
                            &ColorDraw_View10::createScene});
     for (int picture = 1; picture <= kPictures; ++picture)
-        screens.push_back({"jigsaw " + std::to_string(picture),
+        screens.push_back({"jigsaw " + std::to_string(picture), 9,
                            [picture] { WhichMinigame = kJigsaw, WhichMG_SubItm = picture; },
                            &Jigsaw_View10::createScene});
     return screens;
@@ -95,11 +94,7 @@ protected:
         for (int character = 1; character <= kCharacters; ++character) {
             Director::shared().reset();
             TextureCache::shared().clear();
-            resetGameState();
-            isIphone5 = true;
-            i5Width = 130;
-            isMainScreen = 1;
-            WhichCharacter = character;
+            freshStateForLevel(screen.level, character);
             screen.setState();
             run(screen.build());
             driver.advance(kOpeningSeconds);

@@ -62,12 +62,7 @@ protected:
         Director::shared().reset();
         engine::TextureCache::shared().clear();
         engine::Files::shared().clearMissingAssets();
-        resetGameState();
-        isIphone5 = true;
-        i5Width = 130;
-        isMainScreen = 1;
-        WhichCharacter = 1;
-        whichLevel = level;
+        freshStateForLevel(level, 1);
         engine::Random::shared().seed(7);
         run(LoadingScreen::createScene());
         LoadingScreen* loading = screen<LoadingScreen>();
