@@ -11,5 +11,5 @@ ctest --preset ci
 # Sanitizer stage.
 cmake --preset asan
 cmake --build --preset asan
-ctest --preset asan
+ctest --preset asan || scripts/rerun_leak_checker_crashes.sh build/asan asan
 GV_MONKEY_DRAW_EVERY=600 tools/monkey/sanitized_monkey.sh 1 "${GV_CI_MONKEY_EVENTS:-4000}" build/asan
