@@ -489,8 +489,37 @@ constexpr const char* kScreen9[] = {
     "menu.png",
 };
 
-// balloons
+// lollipop decoration
 constexpr const char* kScreen10[] = {
+    "LV_DecorBG.png",
+    "LV_DecorBGTable.png",
+    "LV_DecorCandy.png",
+    "LV_DecorMainThumb0.png",
+    "LV_DecorMainThumb1.png",
+    "LV_DecorMainThumb2.png",
+    "LV_DecorSubPanel Thumb0_0.png",
+    "LV_DecorSubPanel Thumb0_1.png",
+    "LV_DecorSubPanel Thumb0_2.png",
+    "LV_DecorSubPanel Thumb0_3.png",
+    "LV_DecorSubPanel Thumb0_4.png",
+    "LV_DecorSubPanel Thumb1_0.png",
+    "LV_DecorSubPanel Thumb1_1.png",
+    "LV_DecorSubPanel Thumb1_2.png",
+    "LV_DecorSubPanel Thumb1_3.png",
+    "LV_DecorSubPanel Thumb1_4.png",
+    "LV_DecorSubPanel Thumb2_0.png",
+    "LV_DecorSubPanel Thumb2_1.png",
+    "LV_DecorSubPanel Thumb2_2.png",
+    "LV_DecorSubPanel Thumb2_3.png",
+    "LV_DecorSubPanel Thumb2_4.png",
+    "LV_DecorSubPanel.png",
+    "LV_DecorSubPanelUse0_0.png",
+    "LV_DecorSubPanelUse1_0.png",
+    "LV_DecorSubPanelUse2_0.png",
+};
+
+// balloons
+constexpr const char* kScreen11[] = {
     "Hand_Indication.png",
     "MG_Ballon_BG.png",
     "MG_Ballon_BG_Front.png",
@@ -503,7 +532,7 @@ constexpr const char* kScreen10[] = {
 };
 
 // colouring 1
-constexpr const char* kScreen11[] = {
+constexpr const char* kScreen12[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -537,7 +566,7 @@ constexpr const char* kScreen11[] = {
 };
 
 // colouring 2
-constexpr const char* kScreen12[] = {
+constexpr const char* kScreen13[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -571,7 +600,7 @@ constexpr const char* kScreen12[] = {
 };
 
 // colouring 3
-constexpr const char* kScreen13[] = {
+constexpr const char* kScreen14[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -605,7 +634,7 @@ constexpr const char* kScreen13[] = {
 };
 
 // jigsaw 1
-constexpr const char* kScreen14[] = {
+constexpr const char* kScreen15[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_1.png",
     "JigsawView10_FullAnimal_1.png",
@@ -645,7 +674,7 @@ constexpr const char* kScreen14[] = {
 };
 
 // jigsaw 2
-constexpr const char* kScreen15[] = {
+constexpr const char* kScreen16[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_2.png",
     "JigsawView10_FullAnimal_2.png",
@@ -685,7 +714,7 @@ constexpr const char* kScreen15[] = {
 };
 
 // jigsaw 3
-constexpr const char* kScreen16[] = {
+constexpr const char* kScreen17[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_3.png",
     "JigsawView10_FullAnimal_3.png",
@@ -735,13 +764,14 @@ constexpr ImagesAtBuild kTable[] = {
     {"level 8", kScreen7},
     {"level 9", kScreen8},
     {"nail salon painting", kScreen9},
-    {"balloons", kScreen10},
-    {"colouring 1", kScreen11},
-    {"colouring 2", kScreen12},
-    {"colouring 3", kScreen13},
-    {"jigsaw 1", kScreen14},
-    {"jigsaw 2", kScreen15},
-    {"jigsaw 3", kScreen16},
+    {"lollipop decoration", kScreen10},
+    {"balloons", kScreen11},
+    {"colouring 1", kScreen12},
+    {"colouring 2", kScreen13},
+    {"colouring 3", kScreen14},
+    {"jigsaw 1", kScreen15},
+    {"jigsaw 2", kScreen16},
+    {"jigsaw 3", kScreen17},
 };
 
 }  // namespace

@@ -403,6 +403,8 @@ void LollipopView::mouldFilled(int k) {
 }
 
 void LollipopView::freezing() {
+    // The decoration follows the freezing: its images are decoded and made ready meanwhile.
+    decorationAhead_.start(this, {"lollipop decoration"});
     stepCompleted(currentStep);
     currentStep += 1;
     freezeBarBack_->setVisible(true);

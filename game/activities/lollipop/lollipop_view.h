@@ -14,6 +14,7 @@
 
 #include "activities/lollipop/lollipop_layout.h"
 #include "common/activity.h"
+#include "common/images_ahead.h"
 #include "scene/particle_system.h"
 #include "scene/progress_bar.h"
 #include "scene/scene.h"
@@ -132,6 +133,7 @@ private:
     engine::ProgressBar* freezeBar_ = nullptr;
 
     engine::Layer* view3Layer_ = nullptr;
+    ImagesAhead decorationAhead_;
     std::array<engine::Sprite*, kCategoryCount> decorImages_{};
     std::array<engine::Sprite*, kCategoryCount> categoryThumbs_{};
     engine::Sprite* subPanel_ = nullptr;

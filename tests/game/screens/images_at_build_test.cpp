@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/lollipop/lollipop_view.h"
 #include "activities/nailsalon/nailsalon_view.h"
 #include "app/game_state.h"
 #include "app/levels.h"
@@ -34,6 +35,9 @@ struct Recorded {
     int level;
     std::function<void()> setState;  // beyond the level's
     std::function<std::unique_ptr<engine::Scene>()> build;
+    // For a part the screen builds later in its play: what leads to it, then the part;
+    // only what the part asks for counts.
+    std::function<void()> leadTo, buildPart;
 };
 
 // The mini-games as the hub numbers them, and the nail salon's second pass.
@@ -44,23 +48,6 @@ constexpr int kCharacters = 3;
 // What a screen asks for while its cross-fade in (1 s) runs, and a little after, counts
 // too: those frames are the ones the screen is entered with.
 constexpr double kOpeningSeconds = 2;
-
-std::vector<Recorded> screensToRecord() {
-    std::vector<Recorded> screens;
-    for (int level = 1; level <= 9; ++level)
-        screens.push_back({"level " + std::to_string(level), level, [] {}, [level] { return createLevelScene(level); }});
-    screens.push_back({"nail salon painting", 5, [] { WhichSubLevel = kPaintingPass; }, &NailSalonView::createScene});
-    screens.push_back({"balloons", 9, [] { WhichMinigame = kBalloons; }, &Minigame_BallonView::createScene});
-    for (int picture = 1; picture <= kPictures; ++picture)
-        screens.push_back({"colouring " + std::to_string(picture), 9,
-                           [picture] { WhichMinigame = kColouring, WhichMG_SubItm = picture; },
-                           &ColorDraw_View10::createScene});
-    for (int picture = 1; picture <= kPictures; ++picture)
-        screens.push_back({"jigsaw " + std::to_string(picture), 9,
-                           [picture] { WhichMinigame = kJigsaw, WhichMG_SubItm = picture; },
-                           &Jigsaw_View10::createScene});
-    return screens;
-}
 
 std::string tableSource(const std::vector<std::pair<std::string, std::set<std::string>>>& table) {
     std::ostringstream out;
@@ -89,6 +76,26 @@ protected:
         TextureCache::shared().clear();
     }
 
+    std::vector<Recorded> screensToRecord() {
+        std::vector<Recorded> screens;
+        for (int level = 1; level <= 9; ++level)
+            screens.push_back({"level " + std::to_string(level), level, [] {}, [level] { return createLevelScene(level); }});
+        screens.push_back({"nail salon painting", 5, [] { WhichSubLevel = kPaintingPass; }, &NailSalonView::createScene});
+        screens.push_back({"lollipop decoration", 7, [] {}, [] { return createLevelScene(7); },
+                           [this] { screen<LollipopView>()->createView2(); },
+                           [this] { screen<LollipopView>()->createView3(); }});
+        screens.push_back({"balloons", 9, [] { WhichMinigame = kBalloons; }, &Minigame_BallonView::createScene});
+        for (int picture = 1; picture <= kPictures; ++picture)
+            screens.push_back({"colouring " + std::to_string(picture), 9,
+                               [picture] { WhichMinigame = kColouring, WhichMG_SubItm = picture; },
+                               &ColorDraw_View10::createScene});
+        for (int picture = 1; picture <= kPictures; ++picture)
+            screens.push_back({"jigsaw " + std::to_string(picture), 9,
+                               [picture] { WhichMinigame = kJigsaw, WhichMG_SubItm = picture; },
+                               &Jigsaw_View10::createScene});
+        return screens;
+    }
+
     std::set<std::string> record(const Recorded& screen) {
         std::set<std::string> images;
         for (int character = 1; character <= kCharacters; ++character) {
@@ -98,6 +105,13 @@ protected:
             screen.setState();
             run(screen.build());
             driver.advance(kOpeningSeconds);
+            if (screen.buildPart) {
+                screen.leadTo();
+                driver.advance(kOpeningSeconds);
+                TextureCache::shared().clear();
+                screen.buildPart();
+                driver.advance(kOpeningSeconds);
+            }
             for (std::string& name : TextureCache::shared().names()) images.insert(std::move(name));
         }
         return images;
