@@ -152,10 +152,10 @@ void ColorDraw_View10::useTool(int tool) {
         audio().playEffect(L::kCameraSound);
         camera->setOpacity(L::kDisabled);
         runAction(camera, tintTo(L::kToolSleepSeconds, L::kDisabledTint));
-        const bool saved = CaptureScreenShot();
-        runAction(background_, sequence(delay(L::kToolLock), callFunc([this, saved] {
+        CaptureScreenShot();
+        runAction(background_, sequence(delay(L::kToolLock), callFunc([this] {
                                             toolFrames_[L::kCameraTool - 1]->setImage(L::kToolFrameImage);
-                                            if (!saved || celebrated_) return;
+                                            if (!finishScreenShot() || celebrated_) return;
                                             celebrated_ = true;
                                             saveBurst_->resetSystem();
                                             // The first save is the camera's first tap, so
@@ -264,8 +264,7 @@ void ColorDraw_View10::chooseBucket(int k) {
     colourSelected_ = true;
 }
 
-// A failed save is said so: no host call, no celebration.
-bool ColorDraw_View10::CaptureScreenShot() {
+void ColorDraw_View10::CaptureScreenShot() {
     // Only what no node shows any more: emptying the whole cache would load second copies
     // of the images on screen the next time they are asked for.
     TextureCache::shared().removeUnused();
@@ -282,8 +281,13 @@ bool ColorDraw_View10::CaptureScreenShot() {
     shot->end();
     for (Node* node : hidden) node->setVisible(true);
 
-    const bool saved = shot->saveToFile(Files::shared().writableDir() + L::kPhotoFile);
-    if (!saved) {
+    // A picture that could not be drawn is empty: its write finishes as not saved.
+    photoWrite_ = PictureWrite::start(shot->readPixels(), Files::shared().writableDir() + L::kPhotoFile);
+}
+
+// A failed save is said so: no host call, no celebration.
+bool ColorDraw_View10::finishScreenShot() {
+    if (!photoWrite_.take().value_or(false)) {
         showMessageBox(L::kSavedTitle, L::kNotSavedText);
         return false;
     }
@@ -291,4 +295,8 @@ bool ColorDraw_View10::CaptureScreenShot() {
     showMessageBox(L::kSavedTitle, L::kSavedText);
     BridgeClass::SaveImageToGallery(L::kPhotoForHost);
     return true;
+}
+
+ColorDraw_View10::~ColorDraw_View10() {
+    if (photoWrite_.take().value_or(false)) BridgeClass::SaveImageToGallery(L::kPhotoForHost);
 }

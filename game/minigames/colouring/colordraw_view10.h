@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/activity.h"
+#include "gfx/picture_write.h"
 #include "minigames/colouring/canvas_history.h"
 #include "scene/canvas.h"
 #include "scene/particle_system.h"
@@ -19,10 +20,17 @@
 class ColorDraw_View10 : public Activity {
 public:
     ColorDraw_View10();
+    // A picture still being written when the game is left is finished and handed to the
+    // host all the same.
+    ~ColorDraw_View10() override;
     static std::unique_ptr<engine::Scene> createScene();
 
-    // Renders the screen without its trays and saves it; true when the file was written.
-    bool CaptureScreenShot();
+    // Renders the screen without its trays and starts writing it beside the game: the
+    // frame of the tap only draws it.
+    void CaptureScreenShot();
+    // Takes the write (waiting if it is not done yet), says how it went and hands a saved
+    // picture to the host; true when it was saved.
+    bool finishScreenShot();
 
     engine::Sprite* background() const { return background_; }
     engine::Sprite* picture() const { return picture_; }
@@ -72,6 +80,7 @@ private:
     bool celebrated_ = false;
     int stampsDrawn_ = 0;
     int savesMade_ = 0;
+    engine::PictureWrite photoWrite_;
     CanvasHistory history_;
     bool strokeRemembered_ = false;  // the canvas before this touch's stroke is in history_
     int stampsThisTouch_ = 0;

@@ -36,6 +36,17 @@ protected:
 
     void shoot(const std::string& name) { drawFrame("minigames_" + name); }
 
+    // The host, with the names the colouring hands to its gallery kept in galleryArguments.
+    void installHostKeepingGallery() {
+        installFullHost();
+        engine::HostCalls::shared().registerMethod(AppActivityClassName, "SaveImageToGallery", "(Ljava/lang/String;)V",
+                                                   [this](const std::vector<std::string>& arguments) {
+                                                       galleryArguments.insert(galleryArguments.end(),
+                                                                               arguments.begin(), arguments.end());
+                                                       return engine::HostValue{};
+                                                   });
+    }
+    std::vector<std::string> galleryArguments;
 };
 
 TEST_F(MinigamesDraw, TheHubWithALockedGameAndItsOffer) {
@@ -119,14 +130,7 @@ TEST_F(MinigamesDraw, BalloonsRisingWithABadOneAndTheGameOver) {
 }
 
 TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHandedToTheHost) {
-    installFullHost();
-    std::vector<std::string> galleryArguments;
-    engine::HostCalls::shared().registerMethod(AppActivityClassName, "SaveImageToGallery", "(Ljava/lang/String;)V",
-                                               [&](const std::vector<std::string>& arguments) {
-                                                   galleryArguments.insert(galleryArguments.end(), arguments.begin(),
-                                                                           arguments.end());
-                                                   return engine::HostValue{};
-                                               });
+    installHostKeepingGallery();
     WhichMG_SubItm = 1;
     run(ColorDraw_View10::createScene());
     auto* view = screen<ColorDraw_View10>();
@@ -163,6 +167,9 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
     const std::string photo = engine::Files::shared().writableDir() + "PhotoShoot_Photo.png";
     const auto texturesBefore = engine::TextureCache::shared().size();
     tapLayer({307, 260}, kSquash);  // camera
+    // The picture is written beside the game; the camera's frame comes back after 0.5 s,
+    // and the save is said then.
+    driver.advance(0.5);
     EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 1);
     EXPECT_EQ(galleryArguments, (std::vector<std::string>{"/PhotoShoot_Photo.png"}));
     ASSERT_TRUE(std::filesystem::exists(photo));
@@ -181,7 +188,7 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
     // The images on screen keep their one texture: the cache still hands out the same one.
     EXPECT_EQ(engine::TextureCache::shared().get("ColorView_BG.png"), view->background()->texture());
     EXPECT_LE(engine::TextureCache::shared().size(), texturesBefore);
-    driver.advance(0.7);
+    driver.advance(0.2);
     EXPECT_EQ(countAudio("effect Name_Camera.mp3"), 1);
     EXPECT_EQ(countAudio("effect cheer.mp3"), 0) << "the cheer waits for the camera's name (1.3 s)";
     driver.advance(0.7);
@@ -199,6 +206,24 @@ TEST_F(MinigamesDraw, ColouringHalfPaintedThenSavedIntoTheWritableFolderAndHande
     EXPECT_EQ(countLog("message box: Image Save: Successfully!"), 2);
     EXPECT_EQ(countAudio("effect cheer.mp3"), 1);
     EXPECT_EQ(view->savesMade(), 2);
+}
+
+// Leaving the colouring at once after the camera's tap: the picture is still written and
+// handed to the host, as the child was told by the shutter.
+TEST_F(MinigamesDraw, APhotoTakenJustBeforeLeavingIsStillSavedAndHandedToTheHost) {
+    installHostKeepingGallery();
+    WhichMG_SubItm = 1;
+    run(ColorDraw_View10::createScene());
+    driver.advance(1.2);
+    constexpr float kSquash = 0.7f;
+    tapLayer({84 + 80, 26 + 20 + 50}, kSquash);  // bucket 1
+    driver.drag({onScreen({200, 600}, kSquash), onScreen({500, 620}, kSquash)}, 6);
+    const std::string photo = engine::Files::shared().writableDir() + "PhotoShoot_Photo.png";
+    std::filesystem::remove(photo);
+    tapLayer({307, 260}, kSquash);  // camera
+    engine::Director::shared().reset();
+    EXPECT_TRUE(std::filesystem::exists(photo));
+    EXPECT_EQ(galleryArguments, (std::vector<std::string>{"/PhotoShoot_Photo.png"}));
 }
 
 // The colouring's undo, read back from the canvas: each undo leaves the pixels exactly as
