@@ -57,6 +57,8 @@ CharacterSelection::CharacterSelection() {
     addTouchListener(this, std::move(handlers));
     setInputEnabled(true);
     addBackKeyListener(this, [this] { goToMainMenu(); });
+    // A character leads to the levels: their pages are made ready while the child chooses.
+    levelsAhead_.start(this, {"level select"});
 }
 
 void CharacterSelection::goToMainMenu() {

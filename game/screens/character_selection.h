@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "common/images_ahead.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
 #include "scene/sprite.h"
@@ -27,4 +28,5 @@ private:
     std::array<engine::Sprite*, 3> characters_{};
     std::array<engine::Sprite*, 3> eyeBlinks_{};
     engine::ParticleSystem* playParticle_ = nullptr;
+    ImagesAhead levelsAhead_;
 };

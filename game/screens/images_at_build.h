@@ -10,8 +10,9 @@
 #include <vector>
 
 struct ImagesAtBuild {
-    // "level 1" to "level 9", "nail salon painting", "lollipop decoration", "balloons",
-    // "colouring 1" to "colouring 3", "jigsaw 1" to "jigsaw 3".
+    // "main menu", "character selection", "level select", "level 1" to "level 9", "nail
+    // salon painting", "lollipop decoration", "balloons", "colouring 1" to "colouring 3",
+    // "jigsaw 1" to "jigsaw 3".
     std::string_view screen;
     std::span<const char* const> images;
 };

@@ -3,8 +3,57 @@
 
 namespace {
 
-// level 1
+// main menu
 constexpr const char* kScreen0[] = {
+    "ExitNoBtn.png",
+    "ExitText.png",
+    "ExitYesBtn.png",
+    "GrownUp_Corner.png",
+    "MS_Char.png",
+    "MS_Spider.png",
+    "MainScreen_BG.png",
+    "MainScreen_PlayBtn.png",
+    "MainScreen_PlayBtnLight_1.png",
+    "MainScreen_PlayBtnLight_2.png",
+    "MainScreen_RateGame.png",
+    "MainScreen_SoundOn.png",
+    "MainScreen_Title.png",
+    "Particle_Smoke.png",
+    "ex_popup_bg_shadow.png",
+};
+
+// character selection
+constexpr const char* kScreen1[] = {
+    "CharSelect_Char_1_2.png",
+    "CharSelect_Char_1_EB.png",
+    "CharSelect_Char_2_2.png",
+    "CharSelect_Char_2_EB.png",
+    "CharSelect_Char_3_2.png",
+    "CharSelect_Char_3_EB.png",
+    "CharSelect_bg.png",
+    "CharecterSelectionTitle.png",
+    "home.png",
+};
+
+// level select
+constexpr const char* kScreen2[] = {
+    "LevelScreen_BG.png",
+    "LevelScreen_Level1.png",
+    "LevelScreen_Level2.png",
+    "LevelScreen_Level3.png",
+    "LevelScreen_Level4.png",
+    "LevelScreen_Level5.png",
+    "LevelScreen_Level6.png",
+    "LevelScreen_Level7.png",
+    "LevelScreen_Level8.png",
+    "LevelScreen_Level9.png",
+    "NextBtn.png",
+    "Particle_Smoke.png",
+    "home.png",
+};
+
+// level 1
+constexpr const char* kScreen3[] = {
     "CameraBtn.png",
     "Dummy.png",
     "Hand_Indication.png",
@@ -68,7 +117,7 @@ constexpr const char* kScreen0[] = {
 };
 
 // level 2
-constexpr const char* kScreen1[] = {
+constexpr const char* kScreen4[] = {
     "BackSpa_BG1.png",
     "BackSpa_Dirt.png",
     "BackSpa_Mask.png",
@@ -96,7 +145,7 @@ constexpr const char* kScreen1[] = {
 };
 
 // level 3
-constexpr const char* kScreen2[] = {
+constexpr const char* kScreen5[] = {
     "CameraBtn.png",
     "Hand_Indication.png",
     "MK_Background.png",
@@ -155,7 +204,7 @@ constexpr const char* kScreen2[] = {
 };
 
 // level 4
-constexpr const char* kScreen3[] = {
+constexpr const char* kScreen6[] = {
     "CameraBtn.png",
     "DressupView_BG.png",
     "DressupView_Blush0.png",
@@ -247,7 +296,7 @@ constexpr const char* kScreen3[] = {
 };
 
 // level 5
-constexpr const char* kScreen4[] = {
+constexpr const char* kScreen7[] = {
     "CameraBtn.png",
     "Dummy.png",
     "Hand_Indication.png",
@@ -295,7 +344,7 @@ constexpr const char* kScreen4[] = {
 };
 
 // level 6
-constexpr const char* kScreen5[] = {
+constexpr const char* kScreen8[] = {
     "CameraBtn.png",
     "DressupView_PanelL.png",
     "Hand_Indication.png",
@@ -370,7 +419,7 @@ constexpr const char* kScreen5[] = {
 };
 
 // level 7
-constexpr const char* kScreen6[] = {
+constexpr const char* kScreen9[] = {
     "CameraBtn.png",
     "Hand_Indication.png",
     "LV_BG.png",
@@ -398,7 +447,7 @@ constexpr const char* kScreen6[] = {
 };
 
 // level 8
-constexpr const char* kScreen7[] = {
+constexpr const char* kScreen10[] = {
     "CameraBtn.png",
     "CockTailView_BG.png",
     "CockTailView_Cloude.png",
@@ -438,7 +487,7 @@ constexpr const char* kScreen7[] = {
 };
 
 // level 9
-constexpr const char* kScreen8[] = {
+constexpr const char* kScreen11[] = {
     "MG_LS_1.png",
     "MG_LS_2.png",
     "MG_LS_3.png",
@@ -453,7 +502,7 @@ constexpr const char* kScreen8[] = {
 };
 
 // nail salon painting
-constexpr const char* kScreen9[] = {
+constexpr const char* kScreen12[] = {
     "CameraBtn.png",
     "DOT.png",
     "Dummy.png",
@@ -490,7 +539,7 @@ constexpr const char* kScreen9[] = {
 };
 
 // lollipop decoration
-constexpr const char* kScreen10[] = {
+constexpr const char* kScreen13[] = {
     "LV_DecorBG.png",
     "LV_DecorBGTable.png",
     "LV_DecorCandy.png",
@@ -519,7 +568,7 @@ constexpr const char* kScreen10[] = {
 };
 
 // balloons
-constexpr const char* kScreen11[] = {
+constexpr const char* kScreen14[] = {
     "Hand_Indication.png",
     "MG_Ballon_BG.png",
     "MG_Ballon_BG_Front.png",
@@ -532,7 +581,7 @@ constexpr const char* kScreen11[] = {
 };
 
 // colouring 1
-constexpr const char* kScreen12[] = {
+constexpr const char* kScreen15[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -566,7 +615,7 @@ constexpr const char* kScreen12[] = {
 };
 
 // colouring 2
-constexpr const char* kScreen13[] = {
+constexpr const char* kScreen16[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -600,7 +649,7 @@ constexpr const char* kScreen13[] = {
 };
 
 // colouring 3
-constexpr const char* kScreen14[] = {
+constexpr const char* kScreen17[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -634,7 +683,7 @@ constexpr const char* kScreen14[] = {
 };
 
 // jigsaw 1
-constexpr const char* kScreen15[] = {
+constexpr const char* kScreen18[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_1.png",
     "JigsawView10_FullAnimal_1.png",
@@ -674,7 +723,7 @@ constexpr const char* kScreen15[] = {
 };
 
 // jigsaw 2
-constexpr const char* kScreen16[] = {
+constexpr const char* kScreen19[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_2.png",
     "JigsawView10_FullAnimal_2.png",
@@ -714,7 +763,7 @@ constexpr const char* kScreen16[] = {
 };
 
 // jigsaw 3
-constexpr const char* kScreen17[] = {
+constexpr const char* kScreen20[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_3.png",
     "JigsawView10_FullAnimal_3.png",
@@ -754,24 +803,27 @@ constexpr const char* kScreen17[] = {
 };
 
 constexpr ImagesAtBuild kTable[] = {
-    {"level 1", kScreen0},
-    {"level 2", kScreen1},
-    {"level 3", kScreen2},
-    {"level 4", kScreen3},
-    {"level 5", kScreen4},
-    {"level 6", kScreen5},
-    {"level 7", kScreen6},
-    {"level 8", kScreen7},
-    {"level 9", kScreen8},
-    {"nail salon painting", kScreen9},
-    {"lollipop decoration", kScreen10},
-    {"balloons", kScreen11},
-    {"colouring 1", kScreen12},
-    {"colouring 2", kScreen13},
-    {"colouring 3", kScreen14},
-    {"jigsaw 1", kScreen15},
-    {"jigsaw 2", kScreen16},
-    {"jigsaw 3", kScreen17},
+    {"main menu", kScreen0},
+    {"character selection", kScreen1},
+    {"level select", kScreen2},
+    {"level 1", kScreen3},
+    {"level 2", kScreen4},
+    {"level 3", kScreen5},
+    {"level 4", kScreen6},
+    {"level 5", kScreen7},
+    {"level 6", kScreen8},
+    {"level 7", kScreen9},
+    {"level 8", kScreen10},
+    {"level 9", kScreen11},
+    {"nail salon painting", kScreen12},
+    {"lollipop decoration", kScreen13},
+    {"balloons", kScreen14},
+    {"colouring 1", kScreen15},
+    {"colouring 2", kScreen16},
+    {"colouring 3", kScreen17},
+    {"jigsaw 1", kScreen18},
+    {"jigsaw 2", kScreen19},
+    {"jigsaw 3", kScreen20},
 };
 
 }  // namespace

@@ -72,6 +72,8 @@ MainScreen::MainScreen() {
     setScaleY(L::kLayerSquash);
     Scheduler::shared().scheduleOnce(this, kTouchRegisterKey, [this](float) { setTouchRegister(); },
                                      L::kTouchRegisterDelay);
+    // Play leads to the characters: their images are made ready while the menu waits.
+    charactersAhead_.start(this, {"character selection"});
 }
 
 void MainScreen::buildDecoration() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/exit_prompt.h"
+#include "common/images_ahead.h"
 #include "common/parental_gate.h"
 #include "scene/particle_system.h"
 #include "screens/grown_up_corner.h"
@@ -58,4 +59,5 @@ private:
     engine::ParticleSystem* playParticle_ = nullptr;
     ExitPrompt* exitPrompt_ = nullptr;
     bool exitPromptOpen_ = false;
+    ImagesAhead charactersAhead_;
 };

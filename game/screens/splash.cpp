@@ -52,6 +52,8 @@ First_Screen::First_Screen() {
     percentLabel_ = addChild(std::move(label));
 
     Scheduler::shared().scheduleOnce(this, kEnterKey, [this](float) { Enter_Effect(); }, L::kEnterDelay);
+    // The bar fills for a few seconds: time to have the menu's images ready.
+    menuAhead_.start(this, {"main menu"});
 }
 
 void First_Screen::Enter_Effect() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/images_ahead.h"
 #include "scene/label.h"
 #include "scene/progress_bar.h"
 #include "scene/scene.h"
@@ -36,4 +37,5 @@ private:
     engine::Sprite* barFrame_ = nullptr;
     engine::ProgressBar* bar_ = nullptr;
     engine::Label* percentLabel_ = nullptr;
+    ImagesAhead menuAhead_;
 };

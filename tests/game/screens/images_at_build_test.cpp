@@ -22,7 +22,10 @@
 #include "minigames/balloon/minigame_ballon_view.h"
 #include "minigames/colouring/colordraw_view10.h"
 #include "minigames/jigsaw/jigsaw_view10.h"
+#include "screens/character_selection.h"
 #include "screens/images_at_build.h"
+#include "screens/level_select.h"
+#include "screens/main_menu.h"
 #include "../support/game_test.h"
 
 namespace {
@@ -78,6 +81,9 @@ protected:
 
     std::vector<Recorded> screensToRecord() {
         std::vector<Recorded> screens;
+        screens.push_back({"main menu", 0, [] {}, &MainScreen::createScene});
+        screens.push_back({"character selection", 0, [] {}, &CharacterSelection::createScene});
+        screens.push_back({"level select", 0, [] {}, &Level_Screen::createScene});
         for (int level = 1; level <= 9; ++level)
             screens.push_back({"level " + std::to_string(level), level, [] {}, [level] { return createLevelScene(level); }});
         screens.push_back({"nail salon painting", 5, [] { WhichSubLevel = kPaintingPass; }, &NailSalonView::createScene});

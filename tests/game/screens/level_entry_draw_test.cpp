@@ -18,7 +18,11 @@
 #include "gfx/texture_cache.h"
 #include "platform/files.h"
 #include "scene/sprite.h"
+#include "screens/character_selection.h"
+#include "screens/level_select.h"
 #include "screens/loading_screen.h"
+#include "screens/main_menu.h"
+#include "screens/splash.h"
 #include "../support/drawn.h"
 #include "../support/game_test.h"
 
@@ -126,6 +130,41 @@ TEST_F(LevelEntryDraw, EveryLevelOpensWithItsImagesDecodedAhead) {
         EXPECT_FALSE(entered.picture.empty()) << level.name;
         EXPECT_EQ(entered.decodedWhileOpening, 0) << level.name;
     }
+}
+
+// The screens before the levels make the next one's images ready while they wait for the
+// child: the splash the menu's, the menu the characters', the characters the level pages.
+TEST_F(LevelEntryDraw, EachMenuOpensWithItsImagesMadeAheadByTheScreenBeforeIt) {
+    using Factory = std::unique_ptr<engine::Scene> (*)();
+    struct Case {
+        const char* next;
+        Factory before, opened;
+    };
+    const Case cases[] = {
+        {"main menu", &First_Screen::createScene, &MainScreen::createScene},
+        {"character selection", &MainScreen::createScene, &CharacterSelection::createScene},
+        {"level select", &CharacterSelection::createScene, &Level_Screen::createScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        Director::shared().reset();
+        engine::TextureCache::shared().clear();
+        freshStateForLevel(0, 1);
+        run(c.before());
+        // Real time for the worker, the screen's frames making textures of what it decoded.
+        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait) {
+            driver.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // A whole turn of the screen's own animations (the splash's pumpkin: 4 frames of
+        // 0.5 s), whose frames are loaded as they are first shown.
+        driver.advance(2);
+        const double decodedBefore = engine::renderCounters().decodeSeconds;
+        Director::shared().replaceScene(c.opened(), engine::Transition::fade(0.5));
+        driver.advance(1);
+        EXPECT_EQ(engine::renderCounters().decodeSeconds - decodedBefore, 0);
+    }
+    EXPECT_TRUE(engine::Files::shared().missingAssets().empty());
 }
 
 }  // namespace
