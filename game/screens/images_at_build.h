@@ -10,9 +10,10 @@
 #include <vector>
 
 struct ImagesAtBuild {
-    // "main menu", "character selection", "level select", "level 1" to "level 9", "nail
-    // salon painting", "lollipop decoration", "balloons", "colouring 1" to "colouring 3",
-    // "jigsaw 1" to "jigsaw 3".
+    // "main menu", "character selection", "level select", "level 1" to "level 9", and
+    // parts a screen builds later or opens from: "nail salon painting", "back spa
+    // close-up", "lollipop moulds", "lollipop decoration", "balloons", "colouring 1" to
+    // "colouring 3", "jigsaw 1" to "jigsaw 3".
     std::string_view screen;
     std::span<const char* const> images;
 };

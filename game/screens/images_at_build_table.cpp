@@ -538,8 +538,42 @@ constexpr const char* kScreen12[] = {
     "menu.png",
 };
 
-// lollipop decoration
+// back spa close-up
 constexpr const char* kScreen13[] = {
+    "BackSpa_BG2.png",
+    "BackSpa_Panel.png",
+    "BackSpa_Pimple1.png",
+    "BackSpa_PopupTool1.png",
+    "BackSpa_PopupTool2.png",
+    "BackSpa_PopupTool3.png",
+    "BackSpa_PopupTool4.png",
+    "BackSpa_PopupUseTool1.png",
+    "BackSpa_PopupUseTool2.png",
+    "BackSpa_PopupUseTool3.png",
+    "BackSpa_PopupUseTool4.png",
+    "Particle_GlowDot.png",
+};
+
+// lollipop moulds
+constexpr const char* kScreen14[] = {
+    "LV_BG2.png",
+    "LV_CandyL0.png",
+    "LV_CandyL1.png",
+    "LV_CandyL2.png",
+    "LV_CandyR0.png",
+    "LV_CandyR1.png",
+    "LV_CandyR2.png",
+    "LV_CreamPour.png",
+    "LV_CreamTool.png",
+    "LV_Freeze.png",
+    "LV_FreezeClose.png",
+    "LV_FreezePlate.png",
+    "LV_FreezeProgress.png",
+    "LV_FreezeProgressBack.png",
+};
+
+// lollipop decoration
+constexpr const char* kScreen15[] = {
     "LV_DecorBG.png",
     "LV_DecorBGTable.png",
     "LV_DecorCandy.png",
@@ -568,7 +602,7 @@ constexpr const char* kScreen13[] = {
 };
 
 // balloons
-constexpr const char* kScreen14[] = {
+constexpr const char* kScreen16[] = {
     "Hand_Indication.png",
     "MG_Ballon_BG.png",
     "MG_Ballon_BG_Front.png",
@@ -581,7 +615,7 @@ constexpr const char* kScreen14[] = {
 };
 
 // colouring 1
-constexpr const char* kScreen15[] = {
+constexpr const char* kScreen17[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -615,7 +649,7 @@ constexpr const char* kScreen15[] = {
 };
 
 // colouring 2
-constexpr const char* kScreen16[] = {
+constexpr const char* kScreen18[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -649,7 +683,7 @@ constexpr const char* kScreen16[] = {
 };
 
 // colouring 3
-constexpr const char* kScreen17[] = {
+constexpr const char* kScreen19[] = {
     "ColorView_BG.png",
     "ColorView_BottomPnl.png",
     "ColorView_ColorBucket_1.png",
@@ -683,7 +717,7 @@ constexpr const char* kScreen17[] = {
 };
 
 // jigsaw 1
-constexpr const char* kScreen18[] = {
+constexpr const char* kScreen20[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_1.png",
     "JigsawView10_FullAnimal_1.png",
@@ -723,7 +757,7 @@ constexpr const char* kScreen18[] = {
 };
 
 // jigsaw 2
-constexpr const char* kScreen19[] = {
+constexpr const char* kScreen21[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_2.png",
     "JigsawView10_FullAnimal_2.png",
@@ -763,7 +797,7 @@ constexpr const char* kScreen19[] = {
 };
 
 // jigsaw 3
-constexpr const char* kScreen20[] = {
+constexpr const char* kScreen22[] = {
     "Hand_Indication.png",
     "JigsawView10_AnimalShadow_3.png",
     "JigsawView10_FullAnimal_3.png",
@@ -816,14 +850,16 @@ constexpr ImagesAtBuild kTable[] = {
     {"level 8", kScreen10},
     {"level 9", kScreen11},
     {"nail salon painting", kScreen12},
-    {"lollipop decoration", kScreen13},
-    {"balloons", kScreen14},
-    {"colouring 1", kScreen15},
-    {"colouring 2", kScreen16},
-    {"colouring 3", kScreen17},
-    {"jigsaw 1", kScreen18},
-    {"jigsaw 2", kScreen19},
-    {"jigsaw 3", kScreen20},
+    {"back spa close-up", kScreen13},
+    {"lollipop moulds", kScreen14},
+    {"lollipop decoration", kScreen15},
+    {"balloons", kScreen16},
+    {"colouring 1", kScreen17},
+    {"colouring 2", kScreen18},
+    {"colouring 3", kScreen19},
+    {"jigsaw 1", kScreen20},
+    {"jigsaw 2", kScreen21},
+    {"jigsaw 3", kScreen22},
 };
 
 }  // namespace

@@ -358,6 +358,8 @@ void BackSpaView::rubbingDone() {
         useTool(2)->setVisible(false);
         panelTool(kTowel)->setOpacity(kUsed);
         panelTool(kPimplePopup)->setOpacity(kEnabled);
+        // The close-up opens at the next tap: its images are made ready meanwhile.
+        closeUpAhead_.start(this, {"back spa close-up"});
         for (int n : {kCream, kTowel}) {
             runAction(panelTool(n), sequence(delay(L::kToolsLeaveDelay), moveBy(L::kToolsLeaveSeconds, toolsLeave())));
         }

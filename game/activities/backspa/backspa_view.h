@@ -15,6 +15,7 @@
 #include "activities/backspa/backspa_layout.h"
 #include "base/geometry.h"
 #include "common/activity.h"
+#include "common/images_ahead.h"
 #include "scene/canvas.h"
 #include "scene/particle_system.h"
 #include "scene/scene.h"
@@ -130,6 +131,7 @@ private:
     engine::ParticleSystem* pimpleBurst_ = nullptr;
 
     engine::Layer* pimplePopup_ = nullptr;
+    ImagesAhead closeUpAhead_;
     std::array<engine::Sprite*, backspa_layout::kPimpleCount> popupPimples_{};
     std::array<engine::Sprite*, backspa_layout::kPopupToolCount> popupTools_{};
     std::array<engine::Sprite*, backspa_layout::kPopupToolCount> popupUseTools_{};

@@ -283,6 +283,8 @@ void LollipopView::ingredientDone(int n) {
             park(streams_[0]);
             streams_[0]->setVisible(false);
             slideNextTool(tool(kSecret), forHand(L::kToolWaitingRight - L::kNextToolSlide));
+            // The moulds follow the last ingredient: their images are made ready meanwhile.
+            mouldsAhead_.start(this, {"lollipop moulds"});
             break;
         case kSecret:
             park(pouringBottles_[1]);

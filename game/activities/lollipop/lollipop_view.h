@@ -123,6 +123,7 @@ private:
     std::array<engine::Sprite*, 2> streams_{};
 
     engine::Layer* view2Layer_ = nullptr;
+    ImagesAhead mouldsAhead_;
     engine::Sprite* creamTool_ = nullptr;
     engine::Sprite* creamPour_ = nullptr;
     std::array<engine::Sprite*, kMouldCount> candyMoulds_{};

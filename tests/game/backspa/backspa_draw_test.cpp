@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "backspa_fixture.h"
+#include "gfx/counters.h"
 #include "gfx/screenshot.h"
+#include "../support/decoding_worker.h"
 #include "../support/drawn.h"
 
 namespace {
@@ -90,6 +92,23 @@ TEST_F(BackSpaDraw, TheBackSpaAtItsMoments) {
     EXPECT_EQ(shots.size(), 10u) << ::testing::PrintToString(shots);
     EXPECT_TRUE(engine::Files::shared().missingAssets().empty())
         << ::testing::PrintToString(engine::Files::shared().missingAssets());
+}
+
+// The close-up is built at the tap that opens it: its images are decoded and made into
+// textures once the towel is done, so opening it decodes nothing on the main thread.
+TEST_F(BackSpaDraw, TheCloseUpOpensWithItsImagesMadeAhead) {
+    start();
+    double decodedBefore = -1;
+    playShooting({
+        {"ahead_towel_done", [&] {
+             if (view->panelTool(BackSpaView::kPimplePopup)->opacity() != 255) return false;
+             gvtest::waitForTheDecodingWorker();
+             decodedBefore = engine::renderCounters().decodeSeconds;
+             return true;
+         }, nullptr},
+        {"ahead_close_up_open", [&] { return view->popupOpen(); }, nullptr, 10},
+    });
+    EXPECT_EQ(engine::renderCounters().decodeSeconds - decodedBefore, 0);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The lollipop maker at its moments, drawn with the real assets: each ingredient going
 // into the bowl, the moulds, the freezer and its bar, each decoration, the ending.
-#include <chrono>
-#include <thread>
-
 #include "action/action.h"
 #include "activities/lollipop/lollipop_view.h"
 #include "autoplay/lollipop_autoplay.h"
 #include "gfx/counters.h"
 #include "gfx/texture_cache.h"
+#include "../support/decoding_worker.h"
 #include "../support/left_hand.h"
 #include "../support/level_tour.h"
 
@@ -42,24 +40,35 @@ TEST_F(LollipopTour, EveryViewAtItsMoments) {
     EXPECT_EQ(shots.size(), 15u);
 }
 
-// The decoration is built when the freezing is done: its images are decoded and made
-// into textures while the freezer runs, so building it decodes nothing on the main thread.
-TEST_F(LollipopTour, TheDecorationOpensWithItsImagesMadeAhead) {
-    engine::TextureCache& cache = engine::TextureCache::shared();
-    run(LollipopView::createScene());
-    double decodedBefore = -1;
-    playShooting(7, "lollipop_ahead", &autoplay::playLollipop, {
-        {"freezing", [&] {
-             if (v()->viewCount() != 2 || !v()->freezeBarBack()->isVisible()) return false;
-             // Real time for the worker; the frames that follow make its textures.
-             for (int wait = 0; wait < 3000 && cache.prefetchPending() > 0; ++wait)
-                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-             decodedBefore = engine::renderCounters().decodeSeconds;
-             return true;
-         }},
-        {"decoration", [&] { return v()->viewCount() == 3 && !engine::isRunningAnyAction(v()->categoryThumb(2)); }},
-    });
-    EXPECT_EQ(engine::renderCounters().decodeSeconds - decodedBefore, 0);
+// The moulds and the decoration are built in the middle of the level: their images are
+// decoded and made into textures while the last ingredient pours and while the freezer
+// runs, so building them decodes nothing on the main thread.
+TEST_F(LollipopTour, TheMouldsAndTheDecorationOpenWithTheirImagesMadeAhead) {
+    struct Case {
+        const char* part;
+        std::function<bool()> before, built;
+    };
+    const Case cases[] = {
+        {"moulds", [&] { return v()->viewCount() == 1 && engine::TextureCache::shared().prefetchPending() > 0; },
+         [&] { return v()->viewCount() == 2 && v()->creamTool()->isVisible(); }},
+        {"decoration", [&] { return v()->viewCount() == 2 && v()->freezeBarBack()->isVisible(); },
+         [&] { return v()->viewCount() == 3 && !engine::isRunningAnyAction(v()->categoryThumb(2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        run(LollipopView::createScene());
+        double decodedBefore = -1;
+        playShooting(7, std::string("lollipop_ahead_") + c.part, &autoplay::playLollipop, {
+            {"before", [&] {
+                 if (!c.before()) return false;
+                 gvtest::waitForTheDecodingWorker();
+                 decodedBefore = engine::renderCounters().decodeSeconds;
+                 return true;
+             }},
+            {"built", c.built},
+        });
+        EXPECT_EQ(engine::renderCounters().decodeSeconds - decodedBefore, 0);
+    }
 }
 
 // Played for a left hand: the ingredients on the other side of the bowl, the bowl and

@@ -1,14 +1,13 @@
 // The nail salon drawn with the real assets in a 540 x 960 offscreen window while the
 // autoplay plays both passes, stopping at the moments worth looking at. With
 // GV_SCREENSHOT_DIR set the frames are saved there as PNGs.
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "gfx/counters.h"
 #include "gfx/screenshot.h"
 #include "gfx/texture_cache.h"
 #include "nailsalon_fixture.h"
+#include "../support/decoding_worker.h"
 #include "../support/drawn.h"
 #include "../support/left_hand.h"
 
@@ -98,9 +97,7 @@ TEST_F(NailSalonDraw, ThePaintingPassOpensWithItsImagesMadeAhead) {
     start();
     playUntil([&] { return view->pass() == 1 && cache.prefetchPending() > 0; }, "the painting pass's images asked for",
               true);
-    // Real time for the worker, with the frames going on as they do.
-    for (int wait = 0; wait < 3000 && cache.prefetchPending() > 0; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gvtest::waitForTheDecodingWorker();
     const double decodedBefore = engine::renderCounters().decodeSeconds;
     playUntil([&] { return view->pass() == 2 && !engine::Director::shared().isInTransition(); }, "the painting pass",
               true);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/backspa/backspa_view.h"
 #include "activities/lollipop/lollipop_view.h"
 #include "activities/nailsalon/nailsalon_view.h"
 #include "app/game_state.h"
@@ -87,6 +88,10 @@ protected:
         for (int level = 1; level <= 9; ++level)
             screens.push_back({"level " + std::to_string(level), level, [] {}, [level] { return createLevelScene(level); }});
         screens.push_back({"nail salon painting", 5, [] { WhichSubLevel = kPaintingPass; }, &NailSalonView::createScene});
+        screens.push_back({"back spa close-up", 2, [] {}, [] { return createLevelScene(2); }, {},
+                           [this] { screen<BackSpaView>()->PimplePopupCall(); }});
+        screens.push_back({"lollipop moulds", 7, [] {}, [] { return createLevelScene(7); }, {},
+                           [this] { screen<LollipopView>()->createView2(); }});
         screens.push_back({"lollipop decoration", 7, [] {}, [] { return createLevelScene(7); },
                            [this] { screen<LollipopView>()->createView2(); },
                            [this] { screen<LollipopView>()->createView3(); }});
@@ -112,8 +117,10 @@ protected:
             run(screen.build());
             driver.advance(kOpeningSeconds);
             if (screen.buildPart) {
-                screen.leadTo();
-                driver.advance(kOpeningSeconds);
+                if (screen.leadTo) {
+                    screen.leadTo();
+                    driver.advance(kOpeningSeconds);
+                }
                 TextureCache::shared().clear();
                 screen.buildPart();
                 driver.advance(kOpeningSeconds);
