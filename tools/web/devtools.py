@@ -166,10 +166,15 @@ class Page:
         self.call("Page.navigate", url=url)
 
     def wait_for(self, expression, timeout, poll=0.25):
-        """Polls the expression until it is truthy; its value, or None when time ran out."""
+        """Polls the expression until it is truthy; its value, or None when time ran out.
+
+        A promise gets a second a poll and, still pending then (a service worker not
+        active yet), counts as not yet: the deadline is this call's, never the socket's."""
+        bounded = (f"Promise.race([Promise.resolve().then(() => ({expression})),"
+                   " new Promise(resolve => setTimeout(() => resolve(null), 1000))])")
         deadline = time.time() + timeout
         while time.time() < deadline:
-            value = self.evaluate(expression)
+            value = self.evaluate(bounded)
             if value:
                 return value
             time.sleep(poll)
