@@ -19,6 +19,7 @@
 #include "minigames/hub/minigame_main_level_screen.h"
 #include "minigames/hub/minigame_sub_level_screen.h"
 #include "minigames/minigame_common.h"
+#include "../support/decoding_worker.h"
 #include "../support/drawn.h"
 #include "minigame_fixture.h"
 
@@ -81,10 +82,7 @@ TEST_F(MinigamesDraw, EachGameOpensWithItsImagesMadeAheadByTheScreenBeforeIt) {
         WhichMinigame = c.game;
         run(c.before());
         // Real time for the worker, the screen's frames making textures of what it decoded.
-        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait) {
-            driver.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        gvtest::waitForTheDecodingWorker([&] { driver.frames(1); });
         driver.advance(0.5);
         const double decodedBefore = engine::renderCounters().decodeSeconds;
         WhichMG_SubItm = c.picture;

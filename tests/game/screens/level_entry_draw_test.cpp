@@ -23,6 +23,7 @@
 #include "screens/loading_screen.h"
 #include "screens/main_menu.h"
 #include "screens/splash.h"
+#include "../support/decoding_worker.h"
 #include "../support/drawn.h"
 #include "../support/game_test.h"
 
@@ -77,10 +78,8 @@ protected:
         // worker go on past its limit of pixels waiting: its images are decoded by now,
         // however loaded the machine, and the next second of the bar makes the rest into
         // textures.
-        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait) {
-            engine::TextureCache::shared().uploadPrefetched(loading->imagesAhead(), 2u << 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        gvtest::waitForTheDecodingWorker(
+            [&] { engine::TextureCache::shared().uploadPrefetched(loading->imagesAhead(), 2u << 20); });
         driver.advance(1);
         if (ahead == Ahead::DroppedAfterUploads) loading->imagesAhead().cancel();
         driver.advance(3.4);
@@ -152,10 +151,7 @@ TEST_F(LevelEntryDraw, EachMenuOpensWithItsImagesMadeAheadByTheScreenBeforeIt) {
         freshStateForLevel(0, 1);
         run(c.before());
         // Real time for the worker, the screen's frames making textures of what it decoded.
-        for (int wait = 0; wait < 3000 && engine::TextureCache::shared().prefetchPending() > 0; ++wait) {
-            driver.frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        gvtest::waitForTheDecodingWorker([&] { driver.frames(1); });
         // A whole turn of the screen's own animations (the splash's pumpkin: 4 frames of
         // 0.5 s), whose frames are loaded as they are first shown.
         driver.advance(2);
